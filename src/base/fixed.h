@@ -1,0 +1,72 @@
+// 16.16 fixed point, and the saturating conversions that keep stream values from overflowing it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vesk {
+
+using Fixed = int32_t;
+
+constexpr Fixed kFixedOne = 0x10000;
+constexpr Fixed kFixedHalf = 0x8000;
+
+constexpr int32_t saturate(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+// Truncates toward zero and saturates; NaN gives 0. Every float becomes an integer here.
+constexpr int32_t toInt(double value) {
+    if (value >= INT32_MAX) return INT32_MAX;
+    if (value > INT32_MIN) return int32_t(value);
+    return value < 0 ? INT32_MIN : 0;
+}
+
+constexpr Fixed toFixed(double value) { return toInt(value * kFixedOne); }
+constexpr float fixedToFloat(Fixed value) { return float(value) / kFixedOne; }
+constexpr Fixed pixelsToFixed(int64_t pixels) { return saturate(pixels * kFixedOne); }
+
+constexpr int wholePart(int64_t fixed) { return int(fixed >> 16); }
+constexpr int roundedPart(int64_t fixed) { return wholePart(fixed + kFixedHalf); }
+constexpr Fixed fractionPart(Fixed value) { return value & 0xFFFF; }
+constexpr Fixed withoutFraction(Fixed value) { return value & ~0xFFFF; }
+
+constexpr Fixed fixAdd(Fixed a, Fixed b) { return saturate(int64_t(a) + b); }
+constexpr Fixed fixSub(Fixed a, Fixed b) { return saturate(int64_t(a) - b); }
+constexpr int64_t magnitude(int64_t value) { return value < 0 ? -value : value; }
+
+// The remainder that is never negative.
+constexpr int floorMod(int64_t value, int period) {
+    const int rest = int(value % period);
+    return rest < 0 ? rest + period : rest;
+}
+
+// Rounds halves away from zero and saturates.
+constexpr Fixed ge_FixMul(Fixed a, Fixed b) {
+    const int64_t product = int64_t(a) * b;
+    return saturate(product < 0 ? -((-product + kFixedHalf) >> 16) : (product + kFixedHalf) >> 16);
+}
+
+// Rounds halves toward zero and saturates; a zero divisor gives the largest value.
+constexpr Fixed ge_FixDiv(Fixed a, Fixed b) {
+    if (b == 0) return INT32_MAX;
+    auto dividend = uint64_t(magnitude(a));
+    auto divisor = uint64_t(magnitude(b));
+    uint64_t quotient = 0;
+    if (dividend < 0x1000000 && divisor >= 0x1000000) {
+        // A small value over a large one is divided in two steps, the second without the divisor's low byte.
+        quotient = dividend * 256 / divisor * 256;
+        dividend = dividend * 256 % divisor;
+        divisor >>= 8;
+    } else {
+        dividend <<= 16;
+    }
+    quotient += dividend / divisor + (2 * (dividend % divisor) > divisor);
+    return saturate((a < 0) != (b < 0) ? -int64_t(quotient) : int64_t(quotient));
+}
+
+// As ge_FixDiv, but an overflow of either sign gives the largest value.
+constexpr Fixed ge_FixDivRound(Fixed a, Fixed b) {
+    const Fixed quotient = ge_FixDiv(a, b);
+    return quotient == INT32_MIN ? INT32_MAX : quotient;
+}
+
+}  // namespace vesk
