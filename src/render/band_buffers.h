@@ -1,0 +1,46 @@
+// The band raster, its side planes and the work buffers, which all live for the job.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/owners.h"
+#include "base/page.h"
+
+namespace vesk {
+
+constexpr size_t kRgbBufferBytes = 3 * kBandPixels + 128;
+constexpr size_t kBytePlaneBytes = kBandPixels + 64;
+constexpr size_t kCmykBufferBytes = 4 * kBandPixels + 160;
+constexpr size_t kPaintedMaskWords = 163876 / 4;
+
+// What BandTagPlane says of a pixel.
+enum class Tag : uint8_t { unpainted = 0, mask = 3, image = 129, vector = 194 };
+
+// Every plane has the same rows, of page.wordsPerRow * 32 pixels.
+struct BandBuffers {
+    Block<uint8_t> BandRgbBuffer;
+    Block<uint8_t> BandTagPlane;
+    Block<uint8_t> BandGreyPlane;
+    Block<uint8_t> BandCmykBuffer;
+    Block<uint32_t> BandPaintedMask;
+};
+
+inline BandBuffers bandBuffers;
+
+bool job_AllocWorkBuffers();
+void job_FreeWorkBuffers();
+
+// Makes the raster white and the tags 0, touching only what the painters have dirtied since the last call.
+void band_ClearRaster();
+// For code other than the painters that writes into the raster or the tag plane.
+void band_MarkAllDirty();
+bool band_IsWhiteRow(int row);
+
+enum class WorkBuffer { cmyk, cmykTail, grey, paintedMask };
+
+// Empty while the buffer is lent out. A borrower leaves it in any state.
+std::span<uint8_t> band_BorrowWorkBuffer(WorkBuffer buffer);
+void band_ReturnWorkBuffer(WorkBuffer buffer);
+
+}  // namespace vesk

@@ -1,0 +1,85 @@
+// The display-list writer's state: what each band has been told, the current brush, and pattern groups.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "raster/color/halftone.h"
+#include "vector/list/display_list.h"
+
+namespace vesk {
+
+struct RenderedTile;
+
+// What the trapezoids being written belong to.
+enum class DrawKind { none, glyph, fill, image, stamp };
+
+constexpr uint32_t kNullBrushMarker = 4095;
+
+struct BandWriter {
+    DlCommand lastState = kInitialStateWord;
+    uint32_t txBits = 0;  // the transparency modes that a player has in force at the end of the list
+    const HalftoneState* lastPaint = nullptr;
+    DlCommand lastPhase = dlCommand(DL_PHASE);
+    uint32_t* groupHeader = nullptr;      // the command word of the open pattern group
+    std::array<uint32_t*, 2> groupBox{};  // its two corner words, while the box may still grow
+    uint32_t* trapList = nullptr;         // the command word of the open trapezoid list
+};
+
+struct WriterState {
+    DlCommand curStateWord = kInitialStateWord;
+    DlCommand curPhaseWord = dlCommand(DL_PHASE);
+    uint32_t brushMarker = 0;
+    bool groupMode = false;  // the brush is a raster pattern, so commands go into pattern groups
+    RenderedTile* curTile = nullptr;
+    DrawKind drawKind = DrawKind::none;
+    bool glyphPlacing = false;    // trapezoids are whole pixels with both ends included
+    bool strokeTrapMode = false;  // trapezoids are parts of a stroke body
+    bool bigStampNoCost = false;
+    int dlPageSerial = 1;
+    std::array<BandWriter, kMaxBands> bands;
+};
+
+inline WriterState writer;
+
+// Inclusive; empty when last < first.
+struct BandRange {
+    int first, last;
+};
+
+// The bands of the page that hold any of the rows top..bottom. Every band index comes from here.
+inline BandRange ge_BandsOfRows(int top, int bottom) {
+    if (bottom < top || bottom < 0) return {0, -1};
+    return {std::max(top, 0) / page.linesPerBand, std::min(bottom / page.linesPerBand, page.bandCount - 1)};
+}
+
+// Everything below that returns bool returns false when memory has run out.
+
+// Makes a pen or brush current, under curStateWord. A null source leaves the paint state as it is.
+bool ge_SetupBrush(const PaintSource& source, const Shared<MatrixSet>& matrixSet, ObjectClass objectClass);
+
+// These write the state, paint-state and phase commands that a band needs before a drawing command.
+bool ge_EmitStateWord(int band);
+bool ge_PrepareBand(int band);
+bool ge_PrepareBandRop(int band);     // with the effective ROP as the state
+bool ge_PrepareBandPhase(int band);   // with the phase
+bool ge_PrepareBandColour(int band);  // the same, but nothing in group mode
+
+// Appends one drawing command and counts it: in the band, or in group mode in the band's open group. In group mode a
+// band without an open group is passed over.
+bool ge_AppendCommand(int band, std::span<const uint32_t> words);
+
+// Opens a pattern group over the box in every band that it covers.
+bool ge_EmitObjectHeader(const FixedBox& box);
+// Opens a group over the visible part of the box, or widens the open one. Also false when nothing is visible.
+bool ge_EmitBBox(const FixedBox& box);
+
+void ge_CloseTrapLists(BandRange bands);
+// Closes open lists and groups and clears the cost estimates.
+bool ge_ResetBands(int first, int last);
+void ge_PickCostliestBand();
+void ge_FreeEmptyBandGlyphs();
+bool ge_EmitNop(Fixed yTop, Fixed yBottom);
+
+}  // namespace vesk
