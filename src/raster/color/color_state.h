@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/owners.h"
+#include "raster/color/palette.h"
 #include "raster/color/screen.h"
 #include "raster/pattern/pattern_ref.h"
 
@@ -18,11 +19,6 @@ struct PaintSource {
     std::array<uint8_t, 3> colour{};  // R, G, B; a grey is in the first
     Shared<PatternRef> pattern;
     Shared<MatrixSet> matrixSet;  // the one that was current when the source was set
-};
-
-struct PaletteChunk {
-    std::array<uint8_t, 768> bytes;
-    uint16_t paletteLength;
 };
 
 struct ColorState {

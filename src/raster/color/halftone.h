@@ -15,7 +15,9 @@ struct HalftoneState {
     ColorSpace colorSpace = ColorSpace::rgb;
     uint8_t optionA = 0, optionB = 0;
     uint32_t stateWord = 0;
+    uint32_t hash = 0;
     Shared<MatrixSet> matrixSet;
+    HalftoneState* pNext = nullptr;
 
     Rgb rgb() const { return kind == SourceKind::rgb ? loadRgb(colour.data()) : band_GreyRamp(colour[0]); }
 };
@@ -36,5 +38,7 @@ bool ht_SelectHalftoneState(SourceKind kind, std::array<uint8_t, 3> colour, cons
 bool ge_CachePaintState(const HalftoneState& state, uint32_t stateWord);
 
 bool ht_SameHalftoneState(const HalftoneState& a, const HalftoneState& b);
+void ht_FreeHalftoneState(HalftoneState* state);
+size_t ht_PageStateCount();
 
 }  // namespace vesk

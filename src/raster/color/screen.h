@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numeric>
 
 #include "base/owners.h"
 
@@ -29,5 +30,10 @@ struct MatrixSet {
 };
 
 const MatrixSet& ht_MatrixSet(const Shared<MatrixSet>& set);
+// Sets with the same matrices at the same origins are interchangeable, and hash alike.
+bool ht_SameScreens(const Shared<MatrixSet>& a, const Shared<MatrixSet>& b);
+uint64_t ht_HashScreens(const Shared<MatrixSet>& set);
+
+constexpr int64_t ht_Lcm(int64_t a, int64_t b) { return std::lcm(a, b); }
 
 }  // namespace vesk

@@ -3,9 +3,28 @@
 
 #include "base/geometry.h"
 #include "base/owners.h"
+#include "base/page.h"
 #include "raster/color/color_state.h"
 
 namespace vesk {
+
+// How the pattern repeats along one axis of the device.
+struct TileAxis {
+    int size = 1;        // of one repeat, in device pixels
+    int phase = 0;       // where a repeat begins, 0 to size - 1
+    Fixed fraction = 0;  // of the phase
+    int count = 1;       // the pattern's columns or rows in one repeat
+    int64_t step = 0;    // 16.16 device pixels for each of them
+    bool reversed = false;
+
+    // The column or row of the pattern that shows at a page coordinate. Each covers the pixels from the whole part of
+    // its start to that of the next one's, and the last is stretched to the end of the repeat.
+    int patternIndex(int position) const {
+        const int forward = floorMod(int64_t(position) - phase, size);
+        const int64_t pixelEnd = int64_t(reversed ? size - forward : forward + 1) * kFixedOne;
+        return step == 0 ? count - 1 : int(std::min<int64_t>((pixelEnd - fraction - 1) / step, count - 1));
+    }
+};
 
 struct RenderedTile {
     int kind = 3;                // bytes per tile pixel: 1 grey, 3 colour
@@ -14,6 +33,14 @@ struct RenderedTile {
     int firstBand = 200, lastBand = -1, bandCount = 0;  // of its groups, kept by the display-list writer
     Shared<MatrixSet> matrixSet;
     Block<uint8_t> colourTile;  // rows of the window's width, without padding
+
+    Shared<PatternRef> pattern;
+    uint32_t optionA = 0, optionB = 0;
+    bool turned = false;  // the pattern's rows run down the page
+    TileAxis across, down;
+    uint32_t hash = 0;
+    RenderedTile* pNext = nullptr;
+    RenderedTile* pNextKept = nullptr;  // among the page-anchored tiles that hold a colourTile
 };
 
 // Where a colour tile lies: page pixel (x, y) takes tile pixel ((x - left) mod width, (y - top) mod height).
@@ -25,8 +52,22 @@ struct TileWindow {
 RenderedTile* pat_FindRenderedTile(const PaintSource& source);
 // For a group over `box` (inclusive, not empty).
 TileWindow pat_TileWindow(const RenderedTile& tile, const PixelBox& box);
-// Renders colourTile for the window unless the tile has one; false when memory ran out.
+// Renders colourTile for the window unless the tile has one; false when memory ran out. To make room it may free the
+// colourTile of other tiles.
 bool pat_TilePhase(RenderedTile& tile, const TileWindow& window);
+// The pixels of any window; empty when memory ran out.
+Block<uint8_t> pat_ColorTile(const RenderedTile& tile, const TileWindow& window);
+
+bool pat_TileEqual(const RenderedTile& a, const RenderedTile& b);
+void pat_FreeRenderedTile(RenderedTile* tile);
+// For a chain of tiles that are in no page's list.
+inline void pat_FreeOldTiles(RenderedTile* first) { mem_DeleteChain(first); }
+inline void pat_StampOld(uint32_t& lastUse) { lastUse = pageCounters.pageStamp - 1; }
+
+// The size after which a tile and a screen repeat together, in whole 32-bit words across.
+constexpr Point<int64_t> pat_HalftoneRepeat(PixelPoint tileSize, PixelPoint screenSize) {
+    return {ht_Lcm(ht_Lcm(tileSize.x, screenSize.x), 32), ht_Lcm(tileSize.y, screenSize.y)};
+}
 
 // 0, 90, 180 or 270.
 constexpr int pat_MatrixQuadrant(const AffineMatrix& m) {

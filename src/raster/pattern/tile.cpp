@@ -1,0 +1,129 @@
+#include "raster/pattern/tile.h"
+
+#include "base/error.h"
+#include "raster/hash_index.h"
+#include "raster/lifecycle.h"
+
+namespace vesk {
+namespace {
+
+// A tile whose halftone repeat has fewer pixels is rendered whole.
+constexpr size_t kAnchoredPixels = 512000;
+// Every pattern origin makes a tile of its own, so without a limit a small job could fill the memory with them.
+constexpr size_t kKeptBytesLimit = 16 << 20;
+
+struct PageTiles {
+    HashIndex<RenderedTile> index;
+    RenderedTile* firstKept = nullptr;
+    size_t keptBytes = 0;
+};
+
+PageTiles pageTiles;
+
+// Positions wrap at 16 bits.
+Point<double> originOnPage(const PatternRef& ref) {
+    const AffineMatrix& m = ref.axes;
+    Point<double> origin{m.tx, m.ty};
+    if (ref.origin) {
+        const auto x = float(ref.origin->x), y = float(ref.origin->y);
+        origin = {double(int16_t(toInt(x * m.a + y * m.c + m.tx))), double(int16_t(toInt(x * m.b + y * m.d + m.ty)))};
+    }
+    if (page.rotatedFeed && ref.destinationSize.x % 16 == 0 && ref.destinationSize.y % 16 == 0) {
+        origin.x += page.pageOrientation == 0 || page.pageOrientation == 3;
+        origin.y += page.pageOrientation >= 2;
+    }
+    return origin;
+}
+
+TileAxis makeAxis(float sign, int destination, int count, double origin) {
+    const int extent = sign == 0 ? 0 : destination;
+    const int size = std::max(extent, 1);
+    const double whole = std::floor(origin);
+    return {.size = size,
+            .phase = floorMod(toInt(whole), size),
+            .fraction = std::min(toFixed(origin - whole), kFixedOne - 1),
+            .count = count,
+            .step = int64_t(extent) * kFixedOne / count,
+            .reversed = sign < 0};
+}
+
+void layOut(RenderedTile& tile) {
+    const PatternRef& ref = *tile.pattern;
+    const AffineMatrix& m = ref.axes;
+    const auto [width, height] = ref.destinationSize;
+    const int columns = ref.data->format.width, rows = ref.data->height;
+    const Point<double> origin = originOnPage(ref);
+    tile.kind = ref.bytesPerPixel;
+    tile.turned = m.b != 0 || m.c != 0;
+    tile.across = tile.turned ? makeAxis(m.c, height, rows, origin.x) : makeAxis(m.a, width, columns, origin.x);
+    tile.down = tile.turned ? makeAxis(m.b, width, columns, origin.y) : makeAxis(m.d, height, rows, origin.y);
+}
+
+bool isSmallEnoughToKeep(const RenderedTile& tile) {
+    const PlaneScreen& screen = ht_MatrixSet(colorState.matrixSet).screens[0];
+    const auto [width, height] = pat_HalftoneRepeat({tile.across.size, tile.down.size}, {screen.width, screen.height});
+    return mem_Product(width, height) < kAnchoredPixels;
+}
+
+void dropKeptColourTiles() {
+    while (pageTiles.firstKept) {
+        pageTiles.firstKept->colourTile = {};
+        pageTiles.firstKept = std::exchange(pageTiles.firstKept->pNextKept, nullptr);
+    }
+    pageTiles.keptBytes = 0;
+}
+
+}  // namespace
+
+bool pat_TileEqual(const RenderedTile& a, const RenderedTile& b) {
+    return a.optionA == b.optionA && a.optionB == b.optionB && ht_SameScreens(a.matrixSet, b.matrixSet) &&
+           pat_SamePatternRef(*a.pattern, *b.pattern);
+}
+
+RenderedTile* pat_FindRenderedTile(const PaintSource& source) {
+    RenderedTile wanted{.matrixSet = source.matrixSet,
+                        .pattern = source.pattern,
+                        .optionA = colorState.htOptionA,
+                        .optionB = colorState.htOptionB};
+    const uint64_t hash = hashWord(source.pattern->hash, ht_HashScreens(source.matrixSet));
+    RenderedTile* tile = pageTiles.index.find(hash, [&](const auto& other) { return pat_TileEqual(other, wanted); });
+    if (tile) {
+        tile->pattern = source.pattern;  // so that the next search for this source compares no pixels
+        return tile;
+    }
+    layOut(wanted);
+    wanted.addsCost = wanted.anchoredAtPage = isSmallEnoughToKeep(wanted);
+    tile = pageTiles.index.add(hash, std::move(wanted));
+    if (!tile) error_OutOfMemory();
+    return tile;
+}
+
+TileWindow pat_TileWindow(const RenderedTile& tile, const PixelBox& box) {
+    if (tile.anchoredAtPage) return {0, 0, tile.across.size, tile.down.size};
+    return {box.left, box.top, std::min(box.right - box.left + 1, tile.across.size),
+            std::min(box.bottom - box.top + 1, tile.down.size)};
+}
+
+bool pat_TilePhase(RenderedTile& tile, const TileWindow& window) {
+    if (tile.colourTile) return true;
+    if (pageTiles.keptBytes > kKeptBytesLimit) dropKeptColourTiles();
+    tile.colourTile = pat_ColorTile(tile, window);
+    if (!tile.colourTile) return false;
+    if (tile.anchoredAtPage) {
+        pageTiles.keptBytes += tile.colourTile.size();
+        tile.pNextKept = std::exchange(pageTiles.firstKept, &tile);
+    }
+    return true;
+}
+
+void pat_FreeRenderedTile(RenderedTile* tile) {
+    dropKeptColourTiles();
+    pageTiles.index.erase(tile);
+}
+
+void pat_FreePageTiles() {
+    pageTiles.index.clear();
+    pageTiles = {};
+}
+
+}  // namespace vesk
