@@ -1,0 +1,34 @@
+// Unbuffered files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/path.h"
+
+namespace vesk {
+
+struct SystemFile;
+
+struct FileCloser {
+    void operator()(SystemFile* file) const;
+};
+
+// Tests false when the file could not be opened.
+using File = std::unique_ptr<SystemFile, FileCloser>;
+
+// All three open for reading and writing, at the start. The first empties a file that exists.
+File sys_CreateFile(const Path& path);
+File sys_OpenFile(const Path& path);
+// A new file in the user's temporary folder, whose name goes into `path`.
+File sys_CreateTempFile(const char* prefix, Path& path);
+void sys_DeleteFile(const Path& path);
+
+// The number of bytes read, which is less than asked for only at the end of the file or after an error.
+size_t sys_ReadFile(const File& file, std::span<uint8_t> destination);
+bool sys_WriteFile(const File& file, std::span<const uint8_t> bytes);
+bool sys_SeekFile(const File& file, uint64_t offset);
+uint64_t sys_FileSize(const File& file);
+
+}  // namespace vesk

@@ -1,0 +1,15 @@
+// The free space of the machine's drives and memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/path.h"
+
+namespace vesk {
+
+Path sys_SystemDriveRoot();
+std::optional<uint64_t> sys_FreeDiskBytes(const Path& root);
+uint64_t sys_FreeMemoryBytes();
+
+}  // namespace vesk

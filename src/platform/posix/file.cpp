@@ -1,0 +1,64 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vesk {
+namespace {
+
+// A handle is the descriptor plus one, so that a failure is null.
+File fromDescriptor(int descriptor) { return File(reinterpret_cast<SystemFile*>(intptr_t(descriptor) + 1)); }
+int descriptorOf(const SystemFile* file) { return int(reinterpret_cast<intptr_t>(file) - 1); }
+
+// Others can write to the temporary folder, so no link is followed.
+File openFile(const Path& path, int flags) {
+    return fromDescriptor(open(path.text, flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+}
+
+template <class Byte, class Transfer>
+size_t transferAll(const File& file, std::span<Byte> bytes, Transfer transfer) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = transfer(descriptorOf(file.get()), &bytes[done], bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        done += size_t(count);
+    }
+    return done;
+}
+
+}  // namespace
+
+void FileCloser::operator()(SystemFile* file) const { close(descriptorOf(file)); }
+
+File sys_CreateFile(const Path& path) { return openFile(path, O_CREAT | O_TRUNC); }
+
+File sys_OpenFile(const Path& path) { return openFile(path, 0); }
+
+File sys_CreateTempFile(const char* prefix, Path& path) {
+    path = sys_FormatPath("%s/%sXXXXXX", sys_DumpDirectory().text, prefix);
+    return fromDescriptor(mkostemp(path.text, O_CLOEXEC));
+}
+
+void sys_DeleteFile(const Path& path) { unlink(path.text); }
+
+size_t sys_ReadFile(const File& file, std::span<uint8_t> destination) { return transferAll(file, destination, read); }
+
+bool sys_WriteFile(const File& file, std::span<const uint8_t> bytes) {
+    return transferAll(file, bytes, write) == bytes.size();
+}
+
+bool sys_SeekFile(const File& file, uint64_t offset) {
+    return lseek(descriptorOf(file.get()), off_t(offset), SEEK_SET) >= 0;
+}
+
+uint64_t sys_FileSize(const File& file) {
+    struct stat status {};
+    return fstat(descriptorOf(file.get()), &status) == 0 ? uint64_t(status.st_size) : 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,1 @@
+#include "support/run_job.h"
