@@ -11,7 +11,12 @@ namespace vesk {
 constexpr int kMaxBands = 120;
 constexpr int kBandPixels = 1310720;  // what the band buffers hold
 constexpr uint8_t kCustomMedia = 11;
+
+// The device resolution codes. Pages are only ever made at 600 dpi.
+constexpr uint32_t kResolution300 = 0;
 constexpr uint32_t kResolution600 = 2;
+constexpr uint32_t kResolution1200 = 3;
+constexpr uint32_t kResolution1200By600 = 5;
 
 // BeginPage guarantees: bandCount <= kMaxBands, linesPerBand * wordsPerRow * 32 <= kBandPixels, and pageClipBox lies
 // within 0..width and 0..height.
