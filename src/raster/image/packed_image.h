@@ -1,0 +1,30 @@
+// PackedImageData: literal, nibble-delta and repeat runs over 252-byte blocks, in which cached images wait.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace vesk {
+
+// The commands follow it.
+struct PackedImageData {
+    int32_t totalLength;  // with this header
+    int32_t rawLength;
+    uint8_t bytesPerPixel;
+    uint8_t unused[3];
+};
+
+static_assert(sizeof(PackedImageData) == 12);
+
+// Returns the length of the packed form and writes as much of it as fits, so an empty `out` only measures. Input of at
+// most 14 bytes is not packed: the result is its own length.
+size_t img_PackDelta(std::span<uint8_t> out, std::span<const uint8_t> in, int bytesPerPixel);
+// Returns the number of bytes written. Stops at the end of either span and at the lengths in the header.
+size_t img_UnpackDelta(std::span<uint8_t> out, std::span<const uint8_t> packed);
+
+// Between whole pixels and one plane per component. Bytes behind the last whole pixel are copied as they are.
+void img_Planarise(uint8_t* out, std::span<const uint8_t> in, int bytesPerPixel);
+void img_Interleave(uint8_t* out, std::span<const uint8_t> in, int bytesPerPixel);
+
+}  // namespace vesk

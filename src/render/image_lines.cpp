@@ -1,0 +1,85 @@
+// An image as scaled lines. At every turn a band pixel's source is at the sum of an offset that depends on its line and
+// one that depends on its column.
+#include <array>
+#include <cstring>
+
+#include "base/bytes.h"
+#include "render/image_band.h"
+#include "render/image_spans.h"
+
+namespace vesk {
+namespace {
+
+// A line of a turned image reads one pixel from each of many rows. In stripes of this width those rows are still in
+// the processor's cache when the next line comes.
+constexpr int kStripeColumns = 1024;
+
+// The source as it lies along the page's columns or lines.
+struct SourceAxis {
+    ImageAxis axis;
+    int count;
+    size_t sampleBytes;
+
+    size_t offsetAt(int coordinate) const { return size_t(axis.sampleAt(coordinate, count)) * sampleBytes; }
+};
+
+// offsetAt for every column of the stripe, with the division carried from each to the next.
+void mapColumns(const SourceAxis& source, Interval columns, uint32_t* offsets) {
+    const ImageAxis& axis = source.axis;
+    const int width = columns.last - columns.first + 1;
+    const int firstCell = axis.flip(columns).first;
+    if (axis.step == 0) return void(std::fill_n(offsets, width, uint32_t(source.offsetAt(columns.first))));
+    const int64_t distance = (int64_t(firstCell) + 1) * kFixedOne - 1 - axis.start;
+    const int64_t samplesPerCell = kFixedOne / axis.step;
+    const int64_t restPerCell = kFixedOne % axis.step;
+    int64_t sample = distance / axis.step;
+    int64_t rest = distance % axis.step;
+    for (int i = 0; i < width; ++i) {
+        offsets[i] = uint32_t(size_t(std::min<int64_t>(sample, source.count - 1)) * source.sampleBytes);
+        rest += restPerCell;
+        const bool carry = rest >= axis.step;
+        rest -= carry ? axis.step : 0;
+        sample += samplesPerCell + carry;
+    }
+    if (axis.backward) std::reverse(offsets, offsets + width);
+}
+
+// Writes one byte beyond the line.
+void scaleLine(const uint8_t* source, std::span<const uint32_t> offsets, uint8_t* line) {
+    if (imageBand.image->bytesPerPixel == 3) {
+        for (const uint32_t offset : offsets) std::memcpy(std::exchange(line, line + 3), source + offset, 3);
+    } else {
+        for (const uint32_t offset : offsets) storeLittle(std::exchange(line, line + 3), band_GreyRamp(source[offset]));
+    }
+}
+
+void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Interval columns) {
+    std::array<uint32_t, kStripeColumns> offsets;
+    std::array<uint8_t, 3 * kStripeColumns + 1> line;
+    mapColumns(horizontal, columns, offsets.data());
+    const uint8_t* scaled = nullptr;
+    for (int y = imageBand.box.top; y <= imageBand.box.bottom; ++y) {
+        const uint8_t* source = imageBand.pixels + vertical.offsetAt(y);
+        if (std::exchange(scaled, source) != source) {
+            scaleLine(source, {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
+        }
+        band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
+            band_RgbSpanPixels(y, x0, x1, &line[3 * size_t(x0 - columns.first)], imageBand.image->tiled);
+        });
+    }
+}
+
+}  // namespace
+
+void band_RgbImageLines() {
+    const ImageRecord& image = *imageBand.image;
+    SourceAxis horizontal{image.placement.alongRow, image.rowPixels, size_t(image.bytesPerPixel)};
+    SourceAxis vertical{image.placement.acrossRows, image.rows, image.rowBytes()};
+    if (image.placement.turned) std::swap(horizontal, vertical);
+    const PixelBox& box = imageBand.box;
+    for (int left = box.left; left <= box.right; left += kStripeColumns) {
+        paintStripe(horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)});
+    }
+}
+
+}  // namespace vesk
