@@ -3,6 +3,7 @@
 #include "base/attributes.h"
 #include "base/embedded_data.h"
 #include "base/input.h"
+#include "diag/jpeg/decoder.h"
 #include "raster/image/row_codecs.h"
 
 namespace vesk {
@@ -98,7 +99,20 @@ int decodeDeltaRow(BlockReader& reader, Bytes data, DecodedBlock& block) {
     return img_DecodeDeltaRow(data, block.rows, reader.seedRow.span(), block.bytes.data()) ? 1 : missingData(reader);
 }
 
-int decodeJpeg(const RowFormat&, Bytes, DecodedBlock&) { return error_Set(Error::IllegalDataValue, Subsystem::jpeg); }
+int illegalJpeg() { return error_Set(Error::IllegalDataValue, Subsystem::jpeg); }
+
+int decodeJpeg(const RowFormat& format, Bytes data, DecodedBlock& block) {
+    JpegDecoder decoder;
+    jpeg_InitDecoder(decoder, data);
+    if (jpeg_ReadMarkers(decoder) != JpegResult::ok) return illegalJpeg();
+    const JpegFrame& frame = decoder.frame;
+    if (frame.width != format.width || frame.height != block.rows ||
+        size_t(frame.componentCount) != format.samplesPerPixel()) {
+        return illegalJpeg();
+    }
+    if (!allocateRows(block, format.dataRowBytes())) return 0;
+    return jpeg_DecodeRows(decoder, block.bytes.span(), block.stride) == JpegResult::ok ? 1 : illegalJpeg();
+}
 
 int img_DecodeBlock(BlockReader& reader, CompressMode mode, uint32_t length, DecodedBlock& block) {
     if (mode == CompressMode::none) return readRaw(reader, length, block);
