@@ -2,7 +2,9 @@
 // one.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,14 +37,34 @@ struct Fault {
     bool operator==(const Fault&) const = default;
 };
 
+// The arguments of ZStartPage.
+struct PageStart {
+    int width, height, paperSizeId, pageTypeCode, jobOptionByte, pageOptionByte, copies;
+    std::array<int, 2> pageOptions;
+    bool operator==(const PageStart&) const = default;
+};
+
+struct Strip {
+    int firstLine, lineCount;
+    bool operator==(const Strip&) const = default;
+};
+
 struct JobResult {
     std::vector<PrintedPage> pages;  // those that reached ZEndPage
     Fault fault;
     int detail = 0;
     std::vector<Error> warnings;
     std::vector<std::string> calls;  // the names of the output library's entries, as called
-    Bytes printerData;               // what the host was given
+    std::vector<PageStart> pageStarts;
+    std::vector<Strip> strips;
+    DriverData driverData{};  // as ZStartDoc found it
+    // What the host took. The library sends "<" as its header, a letter for each page, from "a" on, and ">" as its tail.
+    std::string printerData;
+    int refusedBlocks = 0;  // for which the module returned 0 to the library
     int jobDeletions = 0;
+    int warningBoxes = 0;
+    std::vector<std::string> openedPrinters;
+    std::vector<std::string> loadedLibraries;
 };
 
 PrintJobInfo testRecord();
@@ -53,6 +75,18 @@ struct RunOptions {
     int64_t memoryLimit = kMemoryLimit;
     // Runs inside ZEndPage, while the page's display lists and resources still exist.
     std::function<void()> atEndPage;
+
+    // The world around the module.
+    size_t firstChunkSize = 0;
+    bool hasOutputLibrary = true;
+    std::function<bool(std::string_view entry)> entrySucceeds;  // runs inside every entry of the library
+    std::function<bool(std::string_view block)> hostAccepts;
+    size_t bytesPerPage = 1;  // of printer data
+    bool keepsPixels = true;  // false spares the raster of a large page that nothing is drawn on
+    std::optional<uint64_t> freeDiskBytes;
+    bool userAnswersOk = true;
+    std::string portMonitor;  // of the one port, "PORT1"; its address is "10.0.0.7"
+    bool statusAnswers = true;
 };
 
 // Also fails the test when the job leaves memory, a pool slot or a loaded library behind.
@@ -62,11 +96,15 @@ PrintedPage print(Job job);
 // The fault at which the job stops, if any.
 inline Fault faultOf(const Job& job) { return run(job).fault; }
 
+// Lets the keep-alive thread see the time go by, which it otherwise never does; for use inside a running job.
+void passSeconds(int seconds);
+
 // The share of inked pixels, in either raster, that have no like pixel within two pixels in the other, between
 // Ghostscript's own raster of a PostScript program and ours of the job that it makes of it; the worst page counts.
 double unlikenessToGhostscript(const std::string& postScript, const std::string& producerOptions = "");
 
 void PrintTo(const Fault& fault, std::ostream* out);
+void PrintTo(const Strip& strip, std::ostream* out);
 void PrintTo(const PrintedPage& page, std::ostream* out);
 
 }  // namespace vesk::test

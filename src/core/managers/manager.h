@@ -2,6 +2,7 @@
 // record that the host owns. Their nodes outlive jobs and come from any thread, so they are not job memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 

@@ -40,7 +40,7 @@ int checkValues() {
     const FloatPoint size = kernel_RealXy(CustomMediaSize);
     const bool legal = kernel_Unsigned(SimplexPageMode) == 0 && kernel_Unsigned(DuplexPageMode) <= 1 &&
                        kernel_Unsigned(DuplexPageSide) <= 1 &&
-                       kernel_Unsigned(CustomMediaSizeUnits) <= uint32_t(Measure::tenthOfMillimetre) &&
+                       kernel_Unsigned(CustomMediaSizeUnits) <= uint32_t(vesk::Measure::tenthOfMillimetre) &&
                        (!kernel_Has(CustomMediaSize) || (isLength(size.x) && isLength(size.y)));
     return legal ? 1 : error_Set(Error::IllegalAttributeValue, Subsystem::page);
 }
@@ -74,7 +74,7 @@ void takeCustomSize() {
     page.mediaCode = kCustomMedia;
     page.customMediaWidth = size.x;
     page.customMediaHeight = size.y;
-    page.customMediaUnits = Measure(kernel_Unsigned(CustomMediaSizeUnits));
+    page.customMediaUnits = vesk::Measure(kernel_Unsigned(CustomMediaSizeUnits));
 }
 
 }  // namespace
