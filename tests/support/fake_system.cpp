@@ -63,7 +63,9 @@ void PrinterCloser::operator()(SystemPrinter* printer) const {
     delete printer;
 }
 
-void sys_DeleteJob(const Printer&, int32_t jobId) { running.result.jobDeletions += jobId == running.options.record.JobId; }
+void sys_DeleteJob(const Printer&, int32_t jobId) {
+    running.result.jobDeletions += jobId == running.options.record.JobId;
+}
 
 bool sys_WritePrinter(void* handle, std::span<const uint8_t> bytes) {
     return handle == &running && test::takePrinterData(bytes.data(), bytes.size());

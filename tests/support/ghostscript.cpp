@@ -78,7 +78,8 @@ double unlikenessToNextPage(const PrintedPage& page, FILE* images) {
     }
     const size_t length = 3 * size_t(size.x) * size.y;
     const auto pixels = std::make_unique_for_overwrite<uint8_t[]>(length);
-    if (std::fread(pixels.get(), 1, length, images) != length) throw std::runtime_error("Ghostscript's page is cut off");
+    if (std::fread(pixels.get(), 1, length, images) != length)
+        throw std::runtime_error("Ghostscript's page is cut off");
 
     const Raster ours = {page.rgb.data(), page.width};
     const Raster theirs = {pixels.get(), size.x};

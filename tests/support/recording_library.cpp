@@ -90,10 +90,14 @@ int usbStatus(const uint16_t* name, void*, PrinterStatus* status) { return answe
 
 AnyFunction findEntry(std::string_view name) {
     static const std::map<std::string_view, AnyFunction> entries = {
-        {"ZStartJob", AnyFunction(startJob)},         {"ZStartDoc", AnyFunction(startDoc)},
-        {"ZStartPage", AnyFunction(startPage)},       {"ZOutputStrip", AnyFunction(outputStrip)},
-        {"ZEndPage", AnyFunction(endPage)},           {"ZEndDoc", AnyFunction(endDoc)},
-        {"ZEndJob", AnyFunction(endJob)},             {"NetworkReadStatus", AnyFunction(networkStatus)},
+        {"ZStartJob", AnyFunction(startJob)},
+        {"ZStartDoc", AnyFunction(startDoc)},
+        {"ZStartPage", AnyFunction(startPage)},
+        {"ZOutputStrip", AnyFunction(outputStrip)},
+        {"ZEndPage", AnyFunction(endPage)},
+        {"ZEndDoc", AnyFunction(endDoc)},
+        {"ZEndJob", AnyFunction(endJob)},
+        {"NetworkReadStatus", AnyFunction(networkStatus)},
         {"USBReadStatusDir", AnyFunction(usbStatus)},
     };
     return entries.contains(name) ? entries.at(name) : nullptr;

@@ -58,7 +58,8 @@ struct JobResult {
     std::vector<PageStart> pageStarts;
     std::vector<Strip> strips;
     DriverData driverData{};  // as ZStartDoc found it
-    // What the host took. The library sends "<" as its header, a letter for each page, from "a" on, and ">" as its tail.
+    // What the host took. The library sends "<" as its header, a letter for each page, from "a" on, and ">" as its
+    // tail.
     std::string printerData;
     int refusedBlocks = 0;  // for which the module returned 0 to the library
     int jobDeletions = 0;

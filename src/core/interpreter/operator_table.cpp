@@ -28,14 +28,10 @@ constexpr Operator kControlOperators[] = {
 };
 
 constexpr Operator kSessionOperators[] = {
-    {Opcode::VendorUnique, VendorUnique},
-    {Opcode::Comment, Comment},
-    {Opcode::OpenDataSource, OpenDataSource},
-    {Opcode::CloseDataSource, CloseDataSource},
-    {Opcode::RemoveFont, RemoveFont},
-    {Opcode::BeginStream, BeginStream},
-    {Opcode::ReadStream, ReadStream},
-    {Opcode::EndStream, EndStream},
+    {Opcode::VendorUnique, VendorUnique},     {Opcode::Comment, Comment},
+    {Opcode::OpenDataSource, OpenDataSource}, {Opcode::CloseDataSource, CloseDataSource},
+    {Opcode::RemoveFont, RemoveFont},         {Opcode::BeginStream, BeginStream},
+    {Opcode::ReadStream, ReadStream},         {Opcode::EndStream, EndStream},
 };
 
 constexpr Operator kPageOperators[] = {

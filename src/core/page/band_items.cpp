@@ -86,6 +86,8 @@ BandPlay band_PlayOf(const BandRenderItem& item) {
             .clipTable = item.clipTable};
 }
 
-void band_ItemPlayRgb(std::span<const uint16_t> operands) { band_RgbPlayList(band_PlayOf(band_RenderItemOf(operands))); }
+void band_ItemPlayRgb(std::span<const uint16_t> operands) {
+    band_RgbPlayList(band_PlayOf(band_RenderItemOf(operands)));
+}
 
 }  // namespace vesk

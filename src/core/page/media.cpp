@@ -50,7 +50,9 @@ constexpr auto MediaSizeTable = [] {
 constexpr std::array<PixelPoint, 8> ResolutionTable = {
     {{301, 301}, {300, 600}, {600, 600}, {1200, 1200}, {2400, 2400}, {1200, 600}, {2400, 600}, {2400, 1200}}};
 
-int atResolution(int pixels, uint32_t resolutionCode) { return (pixels * ResolutionTable[resolutionCode].x + 300) / 600; }
+int atResolution(int pixels, uint32_t resolutionCode) {
+    return (pixels * ResolutionTable[resolutionCode].x + 300) / 600;
+}
 
 bool equalIgnoringCase(std::span<const uint8_t> a, std::string_view b) {
     const auto upper = [](int letter) { return letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter; };

@@ -72,7 +72,8 @@ void setPhases() {
 PixelBox printableBox() {
     const PageMargins margins = printJobInfo.pageMargins;
     const DriverData& driver = printJobInfo.driverData;
-    const bool mirrored = driver.duplexMode == kMirroredMarginsDuplexMode && session.pagesFinished < driver.pageTotal - 1;
+    const bool mirrored =
+        driver.duplexMode == kMirroredMarginsDuplexMode && session.pagesFinished < driver.pageTotal - 1;
     const int right = page.width - kBorder - (mirrored ? margins.left + kBorder : margins.right);
     const int bottom = page.height - kBorder - (mirrored ? margins.top + kBorder : margins.bottom);
     return {0, 0, std::clamp(right, 0, page.width - 1), std::clamp(bottom, 0, page.height - 1)};
