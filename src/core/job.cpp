@@ -16,6 +16,7 @@
 #include "core/page/plane_order.h"
 #include "core/port/spooler_job.h"
 #include "core/session_operators.h"
+#include "diag/dump_state.h"
 #include "raster/lifecycle.h"
 #include "render/band_buffers.h"
 #include "text/lifecycle.h"
@@ -101,6 +102,7 @@ void job_ReleaseJob() {
     mem_Charge(-firstArenaBlockCharge());
     out_UnloadOutputDll();
     outputState.jobCancelled = false;
+    dbg_ResetPageDumpCount();
 }
 
 }  // namespace
