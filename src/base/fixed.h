@@ -31,6 +31,7 @@ constexpr Fixed withoutFraction(Fixed value) { return value & ~0xFFFF; }
 
 constexpr Fixed fixAdd(Fixed a, Fixed b) { return saturate(int64_t(a) + b); }
 constexpr Fixed fixSub(Fixed a, Fixed b) { return saturate(int64_t(a) - b); }
+constexpr Fixed halfway(Fixed a, Fixed b) { return Fixed((int64_t(a) + b) >> 1); }
 constexpr int64_t magnitude(int64_t value) { return value < 0 ? -value : value; }
 
 // The remainder that is never negative.

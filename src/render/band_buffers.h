@@ -1,6 +1,7 @@
 // The band raster, its side planes and the work buffers, which all live for the job.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -17,6 +18,14 @@ constexpr size_t kPaintedMaskWords = 163876 / 4;
 // What BandTagPlane says of a pixel.
 enum class Tag : uint8_t { unpainted = 0, mask = 3, image = 129, vector = 194 };
 
+// The pixels of one row that may have been painted, as offsets from the start of the band; so they stay valid when the
+// next page has rows of another length.
+struct DirtySpan {
+    int32_t first = INT32_MAX, last = -1;
+};
+
+constexpr int kMostBandLines = 512;
+
 // Every plane has the same rows, of page.wordsPerRow * 32 pixels.
 struct BandBuffers {
     Block<uint8_t> BandRgbBuffer;
@@ -24,6 +33,9 @@ struct BandBuffers {
     Block<uint8_t> BandGreyPlane;
     Block<uint8_t> BandCmykBuffer;
     Block<uint32_t> BandPaintedMask;
+    std::array<DirtySpan, kMostBandLines> dirty;
+    bool allDirty = true;
+    std::array<bool, 4> lent{};
 };
 
 inline BandBuffers bandBuffers;
@@ -34,7 +46,13 @@ void job_FreeWorkBuffers();
 // Makes the raster white and the tags 0, touching only what the painters have dirtied since the last call.
 void band_ClearRaster();
 // For code other than the painters that writes into the raster or the tag plane.
-void band_MarkAllDirty();
+inline void band_MarkAllDirty() { bandBuffers.allDirty = true; }
+
+inline void band_MarkDirty(int row, int first, int last) {
+    DirtySpan& span = bandBuffers.dirty[row];
+    span = {std::min(span.first, first), std::max(span.last, last)};
+}
+
 bool band_IsWhiteRow(int row);
 
 enum class WorkBuffer { cmyk, cmykTail, grey, paintedMask };

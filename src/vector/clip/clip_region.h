@@ -21,7 +21,6 @@ struct RegionRow {
 struct ClipRegion {
     Array<RegionRow> rows;  // from the top down
     Array<RegionTrapezoid> trapezoids;
-    bool built = false;
     bool perBand = false;
 
     std::span<const RegionTrapezoid> of(const RegionRow& row) const {
@@ -34,7 +33,7 @@ struct ClipRegion {
 bool ge_BuildClipRegion(bool perBand);
 // Gives the live state an empty region of its own.
 bool ge_NewClipRegion();
-// Empties the live region, which the next paint builds again.
+// Empties the live region, so that it hides everything until it is released.
 void ge_TrimClipRegion();
 void ge_ReleaseClipRegion();
 // After PopGS: keeps a region that the inner level built for the very clip that has been restored.

@@ -22,9 +22,17 @@ struct BandWriter {
     uint32_t txBits = 0;  // the transparency modes that a player has in force at the end of the list
     const HalftoneState* lastPaint = nullptr;
     DlCommand lastPhase = dlCommand(DL_PHASE);
-    uint32_t* groupHeader = nullptr;      // the command word of the open pattern group
-    std::array<uint32_t*, 2> groupBox{};  // its two corner words, while the box may still grow
-    uint32_t* trapList = nullptr;         // the command word of the open trapezoid list
+    uint32_t* groupHeader = nullptr;          // the command word of the open pattern group
+    std::array<uint32_t*, 2> groupCorners{};  // its two corner words
+    PixelBox groupBox{};
+    uint32_t* trapList = nullptr;  // the command word of the open trapezoid list, if that is the last command
+};
+
+// The end of the page's clip table.
+struct ClipTableWriter {
+    ClipRectChunk* clipRectChunk = nullptr;
+    const ClipRect* clipRectLast = nullptr;
+    uint32_t clipRectCount = 0;
 };
 
 struct WriterState {
@@ -38,6 +46,7 @@ struct WriterState {
     bool strokeTrapMode = false;  // trapezoids are parts of a stroke body
     bool bigStampNoCost = false;
     int dlPageSerial = 1;
+    ClipTableWriter clipTable;
     std::array<BandWriter, kMaxBands> bands;
 };
 
@@ -69,6 +78,9 @@ bool ge_PrepareBandColour(int band);  // the same, but nothing in group mode
 // Appends one drawing command and counts it: in the band, or in group mode in the band's open group. In group mode a
 // band without an open group is passed over.
 bool ge_AppendCommand(int band, std::span<const uint32_t> words);
+
+// Appends a trapezoid to the band's open list, which it first opens with `header` where that is needed.
+bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid);
 
 // Opens a pattern group over the box in every band that it covers.
 bool ge_EmitObjectHeader(const FixedBox& box);

@@ -10,6 +10,7 @@ namespace vesk {
 struct ClipFlags {
     FillRule rule = FillRule::nonZero;
     bool exterior = false;  // paint outside the clip path
+    bool operator==(const ClipFlags&) const = default;
 };
 
 struct PathBlock {
@@ -20,5 +21,8 @@ struct PathBlock {
 };
 
 inline PathBlock pathBlock;
+
+// Appends the outline of a box in user space, and marks the path when that is all it holds. False when memory ran out.
+bool vector_AddUserRectangle(Path& path, const FloatBox& box);
 
 }  // namespace vesk

@@ -64,6 +64,15 @@ constexpr FillTrapezoid sliceOf(const FillTrapezoid& whole, Fixed yTop, Fixed yB
     return {yTop, yBottom, cut(whole.left), cut(whole.right)};
 }
 
+// Where rounding has let the sides cross just above the bottom, they meet halfway instead.
+constexpr void ge_MeetAtTip(FillTrapezoid& trapezoid) {
+    if (trapezoid.right.bottom >= trapezoid.left.bottom) return;
+    const Fixed tip = halfway(trapezoid.left.bottom, trapezoid.right.bottom);
+    const Fixed height = fixSub(trapezoid.yBottom, trapezoid.yTop);
+    trapezoid.left = sideBetween(trapezoid.left.top, tip, height);
+    trapezoid.right = sideBetween(trapezoid.right.top, tip, height);
+}
+
 // Coordinates count as equal when they fall into the same 1/256 of a pixel.
 constexpr bool sameCell(Fixed a, Fixed b) { return (a ^ b) >> 8 == 0; }
 constexpr bool sameCell(FixedPoint a, FixedPoint b) { return sameCell(a.x, b.x) && sameCell(a.y, b.y); }

@@ -17,11 +17,12 @@ enum class FillRule : uint8_t { nonZero, evenOdd };
 enum class CharTransform : uint8_t { none, angle, scale, shear };
 
 constexpr uint8_t kDefaultRop = 252;
+constexpr uint16_t kDefaultMiterLimit = 10;
 
 struct GraphicsState {
     LineCap lineCap = LineCap::butt;
     LineJoin lineJoin = LineJoin::miter;
-    uint16_t miterLimit = 10;
+    uint16_t miterLimit = kDefaultMiterLimit;
     uint16_t penWidth = 1;
     FillRule fillMode = FillRule::nonZero;
     FillRule clipMode = FillRule::nonZero;
@@ -50,6 +51,8 @@ struct GraphicsState {
     uint8_t rop3 = kDefaultRop;
     uint8_t effectiveRop3 = kDefaultRop;  // with the transparency modes and a null brush folded in
 };
+
+constexpr size_t kMaxDashElements = 256;
 
 // The elements of one dash pattern, in user units.
 using DashChunk = Block<float>;

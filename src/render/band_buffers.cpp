@@ -1,0 +1,70 @@
+#include "render/band_buffers.h"
+
+#include <cstring>
+
+namespace vesk {
+namespace {
+
+constexpr uint8_t kWhiteByte = 0xFF;
+
+std::span<uint8_t> bytesOf(WorkBuffer buffer) {
+    BandBuffers& all = bandBuffers;
+    switch (buffer) {
+        case WorkBuffer::cmyk: return all.BandCmykBuffer.span();
+        case WorkBuffer::cmykTail: return all.BandCmykBuffer.span().last(all.BandCmykBuffer ? kBytePlaneBytes : 0);
+        case WorkBuffer::grey: return all.BandGreyPlane.span();
+        default: return {reinterpret_cast<uint8_t*>(all.BandPaintedMask.data()), all.BandPaintedMask.size() * 4};
+    }
+}
+
+template <class T>
+bool provide(Block<T>& buffer, size_t count) {
+    if (!buffer) buffer = Block<T>::allocate(count);
+    return bool(buffer);
+}
+
+void clearPixels(size_t first, size_t count) {
+    std::memset(&bandBuffers.BandRgbBuffer[3 * first], kWhiteByte, 3 * count);
+    std::memset(&bandBuffers.BandTagPlane[first], 0, count);
+}
+
+}  // namespace
+
+bool job_AllocWorkBuffers() {
+    BandBuffers& all = bandBuffers;
+    return provide(all.BandCmykBuffer, kCmykBufferBytes) && provide(all.BandRgbBuffer, kRgbBufferBytes) &&
+           provide(all.BandPaintedMask, kPaintedMaskWords) && provide(all.BandTagPlane, kBytePlaneBytes) &&
+           provide(all.BandGreyPlane, kBytePlaneBytes);
+}
+
+void job_FreeWorkBuffers() { bandBuffers = {}; }
+
+void band_ClearRaster() {
+    if (std::exchange(bandBuffers.allDirty, false)) {
+        std::ranges::fill(bandBuffers.BandRgbBuffer, kWhiteByte);
+        std::ranges::fill(bandBuffers.BandTagPlane, uint8_t(0));
+        bandBuffers.dirty.fill({});
+    }
+    for (DirtySpan& span : bandBuffers.dirty) {
+        if (span.first <= span.last) clearPixels(span.first, span.last - span.first + 1);
+        span = {};
+    }
+}
+
+bool band_IsWhiteRow(int row) {
+    const int rowPixels = page.wordsPerRow * 32;
+    const DirtySpan span =
+        bandBuffers.allDirty ? DirtySpan{row * rowPixels, (row + 1) * rowPixels - 1} : bandBuffers.dirty[row];
+    if (span.last < span.first) return true;
+    // All bytes are equal when each equals the next.
+    const uint8_t* bytes = &bandBuffers.BandRgbBuffer[3 * span.first];
+    return *bytes == kWhiteByte && std::memcmp(bytes, bytes + 1, 3 * (span.last - span.first) + 2) == 0;
+}
+
+std::span<uint8_t> band_BorrowWorkBuffer(WorkBuffer buffer) {
+    return std::exchange(bandBuffers.lent[size_t(buffer)], true) ? std::span<uint8_t>() : bytesOf(buffer);
+}
+
+void band_ReturnWorkBuffer(WorkBuffer buffer) { bandBuffers.lent[size_t(buffer)] = false; }
+
+}  // namespace vesk

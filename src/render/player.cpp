@@ -1,0 +1,49 @@
+#include "render/player.h"
+
+#include "raster/color/halftone.h"
+#include "render/commands.h"
+
+namespace vesk {
+namespace {
+
+void takePaintState(const BandPaintState& state) {
+    bandPlayer.brushColour = state.rgb();
+    bandPlayer.currentScreenSet = &ht_MatrixSet(state.matrixSet).screens;
+}
+
+// The painters apply transparency themselves, so with it they need the code as the job set it.
+void takeStateWord(DlCommand word) {
+    BandPlayerState& player = bandPlayer;
+    player.rop_CurrentIndex = uint8_t(word);
+    if ((word & kKeepTxBit) == 0) {
+        player.paintTx = (word & kPaintTxBit) != 0;
+        player.sourceTx = (word & kSourceTxBit) != 0;
+        if (player.paintTx || player.sourceTx) player.rop_CurrentIndex = uint8_t(word >> 8);
+    }
+    player.readsDest = player.paintTx || player.sourceTx || !rop_IgnoresDest(player.rop_CurrentIndex);
+}
+
+}  // namespace
+
+void band_RgbBeginBand(const BandPlay& band) {
+    const PixelBox limits = {band.leftX, band.bandTop, band.rightX - 1, band.bandBottom};
+    bandPlayer = {.band = band, .limits = limits, .clip = limits, .cursor = {band.firstBlock}};
+}
+
+int band_RgbPlayList(const BandPlay& band) {
+    band_RgbBeginBand(band);
+    DlCursor& cursor = bandPlayer.cursor;
+    for (int count = band.commandCount; count > 0 && !memoryState.memFailed; --count) {
+        const DlCommand command = cursor.word();
+        switch (dlOpcode(command)) {
+            case DL_PAINT_STATE: takePaintState(*cursor.pointer<const BandPaintState>()); break;
+            case DL_STATE: takeStateWord(command); break;
+            case DL_PHASE: break;
+            case DL_GROUP: band_RgbPatternGroup(command); break;
+            default: band_RgbDrawCommand(command, Pattern::brush);
+        }
+    }
+    return 1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,160 @@
+// The operators that set the clip.
+#include "base/attributes.h"
+#include "base/job_record.h"
+#include "vector/clip/paint_clip.h"
+#include "vector/clip/trapezoid_clip.h"
+#include "vector/lifecycle.h"
+#include "vector/operators.h"
+#include "vector/path/path_block.h"
+#include "vector/scan/scan_converter.h"
+
+namespace vesk {
+namespace {
+
+constexpr AttributeRule kRegionRule = {AttributeId::ClipRegion, Types::ubyte, Presence::required, Subsystem::kernel,
+                                       kernel_AtMost<1, Subsystem::kernel>};
+
+// Gathers the pieces of an intersection; empty between operators.
+Path workPath;
+
+bool ge_TrapToPath(const FillTrapezoid& trapezoid) {
+    const auto corner = [](Fixed x, Fixed y) { return FloatPoint{fixedToFloat(x), fixedToFloat(y)}; };
+    return vector_PathAddQuadrilateral(
+        workPath, corner(trapezoid.left.top, trapezoid.yTop), corner(trapezoid.right.top, trapezoid.yTop),
+        corner(trapezoid.right.bottom, trapezoid.yBottom), corner(trapezoid.left.bottom, trapezoid.yBottom));
+}
+
+bool ge_BoxToPath(const FillSegment& segment) {
+    const TrapezoidSide side = {segment.from.x, segment.to.x, segment.slope};
+    return ge_TrapToPath({segment.from.y, segment.to.y, side, side});
+}
+
+bool ge_RectToPath(const FixedBox& box) { return ge_TrapToPath(trapezoidOfBox(box)); }
+
+bool wantsExterior() { return kernel_Unsigned(AttributeId::ClipRegion) == 1; }
+
+int checkClipMode() {
+    const bool mismatch = wantsExterior() && graphicsState.clipMode != FillRule::evenOdd;
+    return mismatch ? error_Set(Error::ClipModeMismatch, Subsystem::vector) : 1;
+}
+
+void setClip(Path path, ClipFlags flags) {
+    pathBlock.clipPath = std::move(path);
+    pathBlock.clipFlags = flags;
+    vector_FreeChunks(pathBlock.currentPath);
+    ge_ReleaseClipRegion();
+}
+
+void moveCurrentPathToClip() {
+    pathBlock.currentPath.isTrapezoidList = false;
+    setClip(pathBlock.currentPath, {graphicsState.clipMode, wantsExterior()});
+}
+
+bool makePageRectangle(Path& path) {
+    const PixelBox& box = page.pageClipBox;
+    const auto corner = [](int x, int y) { return FloatPoint{float(x), float(y)}; };
+    vector_FreeChunks(path);
+    path.isRectangle = vector_PathAddQuadrilateral(path, corner(box.left, box.bottom), corner(box.left, box.top),
+                                                   corner(box.right, box.top), corner(box.right, box.bottom));
+    return path.isRectangle;
+}
+
+// Producers mean "no clip" by a path that surrounds the page at a great distance.
+bool clip_FarClipToPage() {
+    Path& path = pathBlock.currentPath;
+    const bool surrounds =
+        std::max(path.box.left, path.box.top) < -13170 && std::min(path.box.right, path.box.bottom) > 13170;
+    const auto isNear = [](const PathPoint& point) {
+        return std::fabs(point.at.x) <= 10000 && std::fabs(point.at.y) <= 10000;
+    };
+    return !surrounds || std::ranges::any_of(path.points(), isNear) || makePageRectangle(path);
+}
+
+// Only the box grows, which is all that painting reads of a rectangular clip.
+void widenIntoMargins(FloatBox& box) {
+    const PageMargins margins = printJobInfo.pageMargins;
+    if (margins.left > 1) box.left -= margins.left;
+    if (margins.top > 1) box.top -= margins.top;
+    if (margins.right > 95) box.right += margins.right;
+    if (margins.bottom > 95) box.bottom += float(margins.bottom - 95);
+}
+
+bool intersectIntoWorkPath(Path& path, Path& clip) {
+    const ClipFlags flags = pathBlock.clipFlags;
+    const bool pathIsBox = vector_IsRectanglePath(path);
+    const FixedBox pathBox = toFixed(path.box);
+    fillOutputs = {ge_TrapToPath, ge_BoxToPath, ge_RectToPath};
+    if (vector_IsRectanglePath(clip)) {
+        if (pathIsBox && !flags.exterior) {
+            const FixedBox common = intersection(pathBox, toFixed(clip.box));
+            return common.left >= common.right || common.top >= common.bottom || ge_RectToPath(common);
+        }
+        if (!ge_SetupPaintClip()) return false;
+        if (pathIsBox) return ge_ClipRegionFill(trapezoidOfBox(pathBox));
+        return ge_FillPath(path, graphicsState.clipMode, false, ge_ClipRegionFill);
+    }
+    if (pathIsBox) {
+        paintClip.paintClipMode = PaintClipMode::insideRectangle;
+        paintClip.bounds = pathBox;
+        return ge_FillPath(clip, flags.rule, flags.exterior, ge_ClipRegionFill);
+    }
+    return ge_BuildClipRegion(false) && ge_FillPath(path, graphicsState.clipMode, false, ge_ClipRegionSpan);
+}
+
+}  // namespace
+
+bool clip_ResetToPage() {
+    Path sheet;
+    if (!makePageRectangle(sheet)) return false;
+    setClip(std::move(sheet), {});
+    return true;
+}
+
+int SetClipToPage() {
+    if (!kernel_CheckNoAttributes()) return 0;
+    return clip_ResetToPage() ? 1 : error_OutOfMemory();
+}
+
+int SetPathToClip() {
+    if (!kernel_CheckNoAttributes()) return 0;
+    pathBlock.currentPath = pathBlock.clipPath;
+    return 1;
+}
+
+int SetClipReplace() {
+    if (!kernel_SoleAttribute(AttributeId::ClipRegion, Types::ubyte)) return 0;
+    if (kernel_Unsigned(AttributeId::ClipRegion) > 1) return error_Set(Error::IllegalAttributeValue, Subsystem::state);
+    if (!checkClipMode()) return 0;
+    if (!wantsExterior() && !clip_FarClipToPage()) return error_OutOfMemory();
+    moveCurrentPathToClip();
+    return 1;
+}
+
+int SetClipRectangle() {
+    static constexpr AttributeRule rules[] = {kRegionRule, {AttributeId::BoundingBox, Types::box, Presence::required}};
+    if (!kernel_CheckAttributes(rules) || !checkClipMode()) return 0;
+    Path outline;
+    if (!vector_AddUserRectangle(outline, kernel_RealBox(AttributeId::BoundingBox))) return error_OutOfMemory();
+    if (page.pageOriginCount > 1 && printJobInfo.widenPrintable != 0) widenIntoMargins(outline.box);
+    setClip(std::move(outline), {FillRule::nonZero, wantsExterior()});
+    return 1;
+}
+
+int SetClipIntersect() {
+    if (!kernel_CheckAttributes({&kRegionRule, 1}) || !checkClipMode()) return 0;
+    Path& path = pathBlock.currentPath;
+    if (wantsExterior()) {  // this form replaces the clip
+        if (path.empty()) return clip_ResetToPage() ? 1 : error_OutOfMemory();
+        moveCurrentPathToClip();
+        return 1;
+    }
+    const bool complete = path.empty() || pathBlock.clipPath.empty() || intersectIntoWorkPath(path, pathBlock.clipPath);
+    Path pieces = std::exchange(workPath, {});
+    if (!complete) return error_OutOfMemory();
+    vector_CompactPath(pieces);
+    pieces.isTrapezoidList = true;
+    setClip(std::move(pieces), {});
+    return 1;
+}
+
+}  // namespace vesk

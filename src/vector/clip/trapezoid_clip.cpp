@@ -1,0 +1,212 @@
+#include "vector/clip/trapezoid_clip.h"
+
+#include <array>
+
+#include "vector/clip/paint_clip.h"
+#include "vector/list/writer.h"
+#include "vector/path/path_block.h"
+
+namespace vesk {
+namespace {
+
+// The levels at which a trapezoid is cut into slices, kept in order.
+struct Cuts {
+    Fixed top, bottom;
+    std::array<Fixed, 4> levels{};
+    size_t count = 0;
+
+    // Cuts where two sides that run from top to bottom cross.
+    void addCrossing(const TrapezoidSide& a, const TrapezoidSide& b) {
+        if ((a.top < b.top) == (a.bottom < b.bottom)) return;
+        const double above = double(a.top) - b.top;
+        const double below = double(b.bottom) - a.bottom;
+        const Fixed level = toInt(top + (double(bottom) - top) * above / (above + below) + 0.5);
+        if (isThin(top, level) || isThin(level, bottom)) return;
+        size_t place = count++;
+        for (; place > 0 && levels[place - 1] > level; --place) levels[place] = levels[place - 1];
+        levels[place] = level;
+    }
+
+    template <class Visit>
+    bool forEachSlice(Visit&& visit) const {
+        Fixed from = top;
+        for (const Fixed level : std::span(levels.data(), count)) {
+            if (!isThin(from, level) && !visit(std::exchange(from, level), level)) return false;
+        }
+        return visit(from, bottom);
+    }
+};
+
+constexpr TrapezoidSide upright(Fixed x) { return {x, x, 0}; }
+constexpr int64_t middleOf(const TrapezoidSide& side) { return (int64_t(side.top) + side.bottom) / 2; }
+
+// The box that lies wholly inside a trapezoid; it is empty for a slanted, narrow one.
+FixedBox innerBox(const FillTrapezoid& t) {
+    return {std::max(t.left.top, t.left.bottom), t.yTop, std::min(t.right.top, t.right.bottom), t.yBottom};
+}
+
+FixedBox outerBox(const FillTrapezoid& t) {
+    return {std::min(t.left.top, t.left.bottom), t.yTop, std::max(t.right.top, t.right.bottom), t.yBottom};
+}
+
+// No side crosses an edge of the box inside the slice, so each is either inside or replaced by the edge.
+bool emitSliceInBox(const FillTrapezoid& slice, const FixedBox& box) {
+    if (middleOf(slice.right) < box.left || middleOf(slice.left) > box.right) return true;
+    const auto limited = [&](const TrapezoidSide& side) {
+        if (middleOf(side) <= box.left) return upright(box.left);
+        if (middleOf(side) >= box.right) return upright(box.right);
+        return sideBetween(std::clamp(side.top, box.left, box.right), std::clamp(side.bottom, box.left, box.right),
+                           fixSub(slice.yBottom, slice.yTop));
+    };
+    return fillOutputs.fillTrapezoidOut({slice.yTop, slice.yBottom, limited(slice.left), limited(slice.right)});
+}
+
+bool ge_EdgesClose(const TrapezoidSide& a, const TrapezoidSide& b) {
+    return magnitude(int64_t(a.top) - b.top) < kFixedOne && magnitude(int64_t(a.bottom) - b.bottom) < kFixedOne;
+}
+
+// Of two slices that miss each other by less than a pixel the gap is emitted, so that a thin shape is not lost.
+bool emitOverlap(const FillTrapezoid& a, const FillTrapezoid& b) {
+    FillTrapezoid overlap = {a.yTop, a.yBottom, middleOf(a.left) > middleOf(b.left) ? a.left : b.left,
+                             middleOf(a.right) < middleOf(b.right) ? a.right : b.right};
+    if (middleOf(overlap.right) < middleOf(overlap.left)) {
+        if (!ge_EdgesClose(overlap.left, overlap.right)) return true;
+        std::swap(overlap.left, overlap.right);
+    }
+    ge_MeetAtTip(overlap);
+    return fillOutputs.fillTrapezoidOut(overlap);
+}
+
+// Keeps the part of a segment on one side of a line whose x is known at the levels of the segment's two ends.
+bool keepBeside(FillSegment& segment, const TrapezoidSide& line, int side) {
+    const double fromInside = side * (double(segment.from.x) - line.top);
+    const double toInside = side * (double(segment.to.x) - line.bottom);
+    if (fromInside >= 0 && toInside >= 0) return true;
+    if (fromInside < 0 && toInside < 0) return false;
+    const double share = fromInside / (fromInside - toInside);
+    const FixedPoint crossing = {toInt(line.top + share * (double(line.bottom) - line.top)),
+                                 toInt(segment.from.y + share * (double(segment.to.y) - segment.from.y) + 0.5)};
+    (fromInside < 0 ? segment.from : segment.to) = crossing;
+    return !isThin(segment.from.y, segment.to.y);
+}
+
+bool emitLevelSegment(FillSegment segment, const FillTrapezoid& within) {
+    const Fixed y = std::clamp(segment.from.y, within.yTop, within.yBottom);
+    const FillTrapezoid row = sliceOf(within, y, y);
+    segment.from.x = std::max(segment.from.x, row.left.top);
+    segment.to.x = std::min(segment.to.x, row.right.top);
+    return segment.to.x < segment.from.x || fillOutputs.fillSegmentOut(segment);
+}
+
+template <class Visit>
+bool walkLiveRegion(const FixedBox& box, Visit&& visit) {
+    return !pathBlock.clipRegion || ge_WalkRegion(*pathBlock.clipRegion, box, visit);
+}
+
+bool overlapsStrictly(const RegionTrapezoid& part, const FixedBox& box) {
+    return part.leftBound() < box.right && part.rightBound() > box.left && part.yTop < box.bottom &&
+           part.yBottom > box.top;
+}
+
+}  // namespace
+
+bool ge_ClipTrapezoid(const FillTrapezoid& trapezoid, FixedBox box) {
+    if (box.right < box.left) std::swap(box.left, box.right);
+    const FixedBox extent = outerBox(trapezoid);
+    const FixedBox common = intersection(extent, box);
+    if (isEmpty(common)) return true;
+    if (contains(box, extent)) return fillOutputs.fillTrapezoidOut(trapezoid);
+    if (contains(innerBox(trapezoid), box)) return fillOutputs.fillTrapezoidOut(trapezoidOfBox(box));
+
+    const bool shortened = common.top != trapezoid.yTop || common.bottom != trapezoid.yBottom;
+    if (shortened && !paintClip.keepThinPieces && isThin(common.top, common.bottom)) return true;
+    const FillTrapezoid piece = sliceOf(trapezoid, common.top, common.bottom);
+    Cuts cuts{piece.yTop, piece.yBottom};
+    for (const Fixed edge : {box.left, box.right}) {
+        cuts.addCrossing(piece.left, upright(edge));
+        cuts.addCrossing(piece.right, upright(edge));
+    }
+    return cuts.forEachSlice([&](Fixed top, Fixed bottom) { return emitSliceInBox(sliceOf(piece, top, bottom), box); });
+}
+
+bool ge_IntersectTrapezoids(const FillTrapezoid& first, const FillTrapezoid& second) {
+    Cuts cuts{std::max(first.yTop, second.yTop), std::min(first.yBottom, second.yBottom)};
+    if (isThin(cuts.top, cuts.bottom)) return true;
+    const FillTrapezoid a = sliceOf(first, cuts.top, cuts.bottom);
+    const FillTrapezoid b = sliceOf(second, cuts.top, cuts.bottom);
+    for (const TrapezoidSide& side : {a.left, a.right}) {
+        cuts.addCrossing(side, b.left);
+        cuts.addCrossing(side, b.right);
+    }
+    return cuts.forEachSlice(
+        [&](Fixed top, Fixed bottom) { return emitOverlap(sliceOf(a, top, bottom), sliceOf(b, top, bottom)); });
+}
+
+bool ge_ClipBoxByTrapezoid(const FillSegment& segment, const FillTrapezoid& trapezoid) {
+    const Fixed top = std::max(segment.from.y, trapezoid.yTop);
+    const Fixed bottom = std::min(segment.to.y, trapezoid.yBottom);
+    if (contains(innerBox(trapezoid), boxOfCorners(segment.from, segment.to)))
+        return fillOutputs.fillSegmentOut(segment);
+    if (sameCell(segment.from.y, segment.to.y)) {
+        const bool beside = segment.to.y < trapezoid.yTop || segment.from.y > trapezoid.yBottom;
+        return beside || emitLevelSegment(segment, trapezoid);
+    }
+    if (isThin(top, bottom)) return true;
+
+    const TrapezoidSide course = {segment.from.x, segment.to.x, segment.slope};
+    const TrapezoidSide cut = sliceOf({segment.from.y, segment.to.y, course, course}, top, bottom).left;
+    FillSegment piece = {{cut.top, top}, {cut.bottom, bottom}, segment.slope};
+    if (!keepBeside(piece, sliceOf(trapezoid, top, bottom).left, 1)) return true;
+    if (!keepBeside(piece, sliceOf(trapezoid, piece.from.y, piece.to.y).right, -1)) return true;
+    return fillOutputs.fillSegmentOut(piece);
+}
+
+bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box) {
+    return isEmpty(box) || ge_ClipBoxByTrapezoid(segment, trapezoidOfBox(box));
+}
+
+bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid) {
+    if (trapezoid.hasNoArea()) return true;
+    const FixedBox bounds = {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
+    return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
+        if (!overlapsStrictly(part, bounds)) return true;
+        if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
+        if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
+        if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
+        return ge_IntersectTrapezoids(part, trapezoid);
+    });
+}
+
+bool ge_ClipRegionBox(const FillSegment& segment) {
+    FixedBox bounds = boxOfCorners(segment.from, segment.to);
+    bounds.left = withoutFraction(bounds.left);
+    return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) { return ge_ClipBoxByTrapezoid(segment, part); });
+}
+
+bool ge_ClipRegionRect(const FixedBox& box) {
+    return walkLiveRegion(
+        box, [&](const RegionTrapezoid& part) { return !overlapsStrictly(part, box) || ge_ClipTrapezoid(part, box); });
+}
+
+bool ge_ClipRegionFill(const FillTrapezoid& trapezoid) {
+    if (trapezoid.hasNoArea()) return true;
+    return std::ranges::all_of(paintClip.boxes(), [&](const FixedBox& box) {
+        if (isEmpty(box)) return true;
+        if (!trapezoid.isUpright()) return ge_ClipTrapezoid(trapezoid, box);
+        const FixedBox visible = intersection(trapezoid.uprightBox(), box);
+        return isEmpty(visible) || fillOutputs.fillRectOut(visible);
+    });
+}
+
+bool ge_ClipToPaintClip(const FillTrapezoid& trapezoid) {
+    return paintClip.paintClipMode == PaintClipMode::region ? ge_ClipRegionSpan(trapezoid)
+                                                            : ge_ClipRegionFill(trapezoid);
+}
+
+bool ge_ClipSegmentToPaintClip(const FillSegment& segment) {
+    if (paintClip.paintClipMode == PaintClipMode::region) return ge_ClipRegionBox(segment);
+    return std::ranges::all_of(paintClip.boxes(),
+                               [&](const FixedBox& box) { return ge_ClipTrapezoidBox(segment, box); });
+}
+
+}  // namespace vesk

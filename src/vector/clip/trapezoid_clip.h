@@ -1,0 +1,28 @@
+// Cuts trapezoids and one-pixel lines against boxes, the paint clip and the clip region. The pieces go to fillOutputs;
+// every function returns false as soon as an output does.
+#pragma once
+
+#include "vector/scan/trapezoid.h"
+
+namespace vesk {
+
+// Up to three pieces, from the top down.
+bool ge_ClipTrapezoid(const FillTrapezoid& trapezoid, FixedBox box);
+bool ge_IntersectTrapezoids(const FillTrapezoid& first, const FillTrapezoid& second);
+
+// At most one piece.
+bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box);
+bool ge_ClipBoxByTrapezoid(const FillSegment& segment, const FillTrapezoid& trapezoid);
+
+// A trapezoid, a segment and a box against the region.
+bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid);
+bool ge_ClipRegionBox(const FillSegment& segment);
+bool ge_ClipRegionRect(const FixedBox& box);
+// A trapezoid against either kind of rectangular paint clip.
+bool ge_ClipRegionFill(const FillTrapezoid& trapezoid);
+
+// Whichever of the above suits the mode of the paint clip.
+bool ge_ClipToPaintClip(const FillTrapezoid& trapezoid);
+bool ge_ClipSegmentToPaintClip(const FillSegment& segment);
+
+}  // namespace vesk

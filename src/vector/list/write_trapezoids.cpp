@@ -1,0 +1,73 @@
+#include "vector/list/write_trapezoids.h"
+
+#include "vector/list/write_shapes.h"
+
+namespace vesk {
+namespace {
+
+// Gives each row the x values at its bottom; a trapezoid of one row keeps the wider of its two ends.
+void sampleAtRowBottoms(FillTrapezoid& trapezoid) {
+    const FillTrapezoid given = trapezoid;
+    const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
+    for (TrapezoidSide* side : {&trapezoid.left, &trapezoid.right}) {
+        side->top = fixAdd(side->top, ge_FixMul(restOfTopRow, side->slope));
+        side->bottom = fixSub(side->bottom, ge_FixMul(fractionPart(given.yBottom), side->slope));
+    }
+    trapezoid.yTop = withoutFraction(given.yTop);
+    trapezoid.yBottom = fixSub(withoutFraction(given.yBottom), kFixedOne);
+    if (trapezoid.yTop == trapezoid.yBottom && restOfTopRow != kFixedOne) {
+        trapezoid.left.top = std::min(trapezoid.left.top, given.left.top);
+        trapezoid.right.top = std::max(trapezoid.right.top, given.right.top);
+    }
+}
+
+// The left and right x of a row, which the list can hold only from 0 up.
+Point<Fixed> spanOfRow(const FillTrapezoid& trapezoid, int row) {
+    const Fixed depth = fixSub(pixelsToFixed(row), trapezoid.yTop);
+    const Fixed right = sideX(trapezoid.right, depth);
+    return {std::max(std::min(sideX(trapezoid.left, depth), right), 0), std::max(right, 0)};
+}
+
+void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
+    int64_t& cost = displayLists.bands[band].renderCost;
+    const int64_t area = wordCeiling(widths) * rows >> 10;
+    if (!writer.groupMode) {
+        if (!writer.bigStampNoCost) cost += extra + (area < 3 ? 3 : area + rows / 6);
+    } else if (ge_CountsCost()) {
+        if (dlGroupSize(*writer.bands[band].groupHeader) > 272) cost = 0;
+        cost += extra + std::max<int64_t>(area, 3);
+    }
+}
+
+}  // namespace
+
+bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, bool rowsAsGiven) {
+    if (!rowsAsGiven) sampleAtRowBottoms(trapezoid);
+    const int topRow = wholePart(trapezoid.yTop);
+    const int bottomRow = wholePart(trapezoid.yBottom);
+    const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };
+    const bool longForm = dlOpcode(owner.header.words[0]) == DL_TRAPEZOIDS;
+
+    return ge_ForEachBand(topRow, bottomRow, owner.content, [&](int band, int first, int last) {
+        const auto [leftTop, rightTop] =
+            first == topRow ? ownSpan(trapezoid.left.top, trapezoid.right.top) : spanOfRow(trapezoid, first);
+        const auto [leftBottom, rightBottom] =
+            last == bottomRow ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom) : spanOfRow(trapezoid, last);
+        const uint32_t words[] = {packHalves(wholePart(leftTop), wholePart(rightTop)) |
+                                      (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
+                                  packHalves(wholePart(leftBottom), wholePart(rightBottom)), packHalves(first, last),
+                                  packHalves(rightTop, leftTop), packHalves(rightBottom, leftBottom)};
+        addCost(band, wholePart(rightTop - leftTop) + wholePart(rightBottom - leftBottom), last - first + 1,
+                owner.extraCost);
+        return ge_AppendTrapezoid(band, owner.header.span(), {words, longForm ? 5u : 3u});
+    });
+}
+
+bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
+    if (!writer.strokeTrapMode && (staysInOneRow(trapezoid) || isSliver(trapezoid))) return true;
+    TrapezoidOwner fill;
+    fill.header.add({markedCommand(DL_TRAPEZOIDS)});
+    return ge_WriteTrapezoid(trapezoid, fill, writer.strokeTrapMode);
+}
+
+}  // namespace vesk

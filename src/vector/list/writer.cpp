@@ -1,0 +1,262 @@
+#include "vector/list/writer.h"
+
+#include "base/hooks.h"
+#include "raster/pattern/tile.h"
+#include "text/lifecycle.h"
+#include "vector/clip/paint_clip.h"
+#include "vector/lifecycle.h"
+
+namespace vesk {
+namespace {
+
+constexpr uint32_t kTxBits = kPaintTxBit | kSourceTxBit;
+constexpr uint32_t kMaxGroupSize = 0xFFFFFF;
+
+bool putCommand(int band, std::span<const uint32_t> words) {
+    BandDisplayList& list = displayLists.bands[band];
+    writer.bands[band].trapList = nullptr;
+    if (!band_DlPutWords(list, words)) return false;
+    ++list.commandCount;
+    return true;
+}
+
+bool putCommand(int band, DlCommand command) { return putCommand(band, {&command, 1}); }
+
+// Where the band's next word will go; null when memory has run out.
+uint32_t* nextWord(int band) {
+    BandDisplayList& list = displayLists.bands[band];
+    return list.pLastBlock || band_DlNewBlock(list) ? list.pWritePos : nullptr;
+}
+
+void addTransparency(int band) {
+    const uint32_t bits =
+        (graphicsState.paintTxMode ? kPaintTxBit : 0) | (graphicsState.sourceTxMode ? kSourceTxBit : 0);
+    if (bits == 0) return;
+    writer.curStateWord |= bits | uint32_t(graphicsState.rop3) << 8;
+    displayLists.bandContentFlags[band] |= kBandReadsDest;
+}
+
+bool putStateWord(int band) {
+    BandWriter& told = writer.bands[band];
+    const DlCommand word = writer.curStateWord;
+    if (!rop_IgnoresDest(uint8_t(word))) displayLists.bandContentFlags[band] |= kBandReadsDest;
+    // A word that keeps the transparency modes would keep whatever this band happened to be told last.
+    const bool staleModes = (word & kKeepTxBit) != 0 && (word & kTxBits) != told.txBits;
+    if (staleModes && !putCommand(band, word & ~kKeepTxBit)) return false;
+    told.lastState = word;
+    told.txBits = word & kTxBits;
+    return putCommand(band, word);
+}
+
+bool putPaintState(int band) {
+    const HalftoneState* state = halftone.htCurrent;
+    writer.bands[band].lastPaint = state;
+    if (!ht_MatrixSet(state->matrixSet).device) displayLists.bandContentFlags[band] |= kBandHasOwnScreen;
+    if (state->kind == SourceKind::rgb) displayLists.bandContentFlags[band] |= kBandHasColour;
+    return putCommand(band, std::array{dlCommand(DL_PAINT_STATE), lowWord(state), highWord(state)});
+}
+
+void setPhaseWord(const MatrixSet& set) {
+    const bool pending = std::exchange(halftone.ditherOriginPending, false);
+    const PlaneScreen& screen = set.screens[0];
+    const auto phase = uint32_t((screen.originY & 0xFF) << 8 | (screen.originX & 0xFF));
+    writer.curPhaseWord = dlCommand(DL_PHASE, pending || !set.device ? phase : 0);
+}
+
+void closeBand(int band) {
+    writer.bands[band].groupHeader = nullptr;
+    writer.bands[band].trapList = nullptr;
+}
+
+void setGroupBox(BandWriter& group, const PixelBox& box) {
+    group.groupBox = box;
+    *group.groupCorners[0] = packHalves(box.left, box.top);
+    *group.groupCorners[1] = packHalves(box.right, box.bottom);
+}
+
+bool openGroup(int band, const PixelBox& box) {
+    BandWriter& group = writer.bands[band];
+    BandDisplayList& list = displayLists.bands[band];
+    closeBand(band);
+    uint32_t* header = nextWord(band);
+    if (!header || !putCommand(band, dlCommand(DL_GROUP))) return false;
+    for (uint32_t*& corner : group.groupCorners) {
+        corner = list.pWritePos;
+        if (!band_DlPutWord(list, 0)) return false;
+    }
+    setGroupBox(group, box);
+    group.groupHeader = header;
+    group.lastPaint = nullptr;  // the players forget the paint state after a group
+    displayLists.bandContentFlags[band] |= kBandHasGroup | (writer.curTile->kind != 1 ? kBandHasColour : 0);
+    return band_DlPutWords(list, std::array{lowWord(writer.curTile), highWord(writer.curTile)});
+}
+
+BandRange bandsOfGroup(const PixelBox& box) {
+    const BandRange bands = ge_BandsOfRows(box.top, box.bottom);
+    RenderedTile& tile = *writer.curTile;
+    if (bands.first <= bands.last) {
+        tile.firstBand = std::min(tile.firstBand, bands.first);
+        tile.lastBand = std::max(tile.lastBand, bands.last);
+        tile.bandCount = tile.lastBand - tile.firstBand + 1;
+    }
+    return bands;
+}
+
+// A group whose size field is about to overflow goes on under a second header.
+bool makeRoomInGroup(int band) {
+    const BandWriter& group = writer.bands[band];
+    return dlGroupSize(*group.groupHeader) + kBlockWords <= kMaxGroupSize || openGroup(band, PixelBox(group.groupBox));
+}
+
+}  // namespace
+
+void ge_InitWriter() {
+    writer = {};
+    paintClip = {};
+    ge_ReturnOne();
+}
+
+void ge_ResetPageWriter() {
+    const int nextSerial = writer.dlPageSerial + 1;
+    ge_InitWriter();
+    writer.dlPageSerial = nextSerial;
+    displayLists.dlTotalBytes = 0;
+}
+
+bool ge_SetupBrush(const PaintSource& source, const Shared<MatrixSet>& matrixSet, ObjectClass objectClass) {
+    writer.groupMode = false;
+    if (source.kind == SourceKind::null) return true;
+    if (source.kind == SourceKind::pattern) {
+        writer.curTile = pat_FindRenderedTile(source);
+        writer.groupMode = writer.curTile != nullptr;
+        for (int band = 0; band < page.bandCount; ++band) closeBand(band);
+        return writer.groupMode;
+    }
+    const SourceKind kind = colorState.effectiveSpace() == ColorSpace::grey ? SourceKind::grey : source.kind;
+    if (!ht_SelectHalftoneState(kind, source.colour, matrixSet, objectClass, writer.curStateWord)) return false;
+    setPhaseWord(ht_MatrixSet(matrixSet));
+    return true;
+}
+
+bool ge_EmitStateWord(int band) {
+    addTransparency(band);
+    return writer.curStateWord == writer.bands[band].lastState || putStateWord(band);
+}
+
+bool ge_PrepareBand(int band) {
+    addTransparency(band);
+    const BandWriter& told = writer.bands[band];
+    const HalftoneState* paint = halftone.htCurrent;
+    const bool paintIsKnown =
+        !paint || paint == told.lastPaint || (told.lastPaint && ht_SameHalftoneState(*told.lastPaint, *paint));
+    if (paintIsKnown) return writer.curStateWord == told.lastState || putStateWord(band);
+    if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
+    return putStateWord(band) && putPaintState(band);
+}
+
+bool ge_PrepareBandRop(int band) {
+    writer.curStateWord = dlStateWord(graphicsState.effectiveRop3);
+    return ge_PrepareBand(band);
+}
+
+bool ge_PrepareBandPhase(int band) {
+    if (!ge_PrepareBand(band)) return false;
+    DlCommand& lastPhase = writer.bands[band].lastPhase;
+    if (writer.brushMarker == 0 || writer.brushMarker == kNullBrushMarker || lastPhase == writer.curPhaseWord)
+        return true;
+    lastPhase = writer.curPhaseWord;
+    return putCommand(band, lastPhase);
+}
+
+bool ge_PrepareBandColour(int band) { return writer.groupMode || ge_PrepareBandPhase(band); }
+
+bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
+    if (!writer.groupMode) return putCommand(band, words);
+    BandWriter& group = writer.bands[band];
+    if (!group.groupHeader) return true;
+    group.trapList = nullptr;
+    if (!makeRoomInGroup(band) || !band_DlPutWords(displayLists.bands[band], words)) return false;
+    *group.groupHeader += dlCountedSize(words[0]);
+    return true;
+}
+
+bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
+    BandWriter& open = writer.bands[band];
+    if (writer.groupMode && !makeRoomInGroup(band)) return false;
+    if (!writer.groupMode || !open.trapList || dlCount(*open.trapList) == kMaxTrapezoidCount) {
+        uint32_t* command = nextWord(band);
+        if (!command ||
+            !(writer.groupMode ? band_DlPutWords(displayLists.bands[band], header) : putCommand(band, header))) {
+            return false;
+        }
+        open.trapList = command;
+        if (writer.groupMode) *open.groupHeader += dlCountedSize(header[0]);
+    }
+    if (!band_DlPutWords(displayLists.bands[band], trapezoid)) return false;
+    ++*open.trapList;
+    if (writer.groupMode) *open.groupHeader += uint32_t(trapezoid.size());
+    return true;
+}
+
+bool ge_EmitObjectHeader(const FixedBox& box) {
+    const PixelBox pixels = wholeParts(boxOfCorners<Fixed>({box.left, box.top}, {box.right, box.bottom}));
+    const BandRange bands = bandsOfGroup(pixels);
+    for (int band = bands.first; band <= bands.last; ++band) {
+        if (!ge_EmitStateWord(band) || !openGroup(band, pixels)) return false;
+    }
+    return true;
+}
+
+bool ge_EmitBBox(const FixedBox& box) {
+    const FixedBox visible = intersection(box, paintClip.bounds);
+    if (isEmpty(visible)) return false;
+    const PixelBox pixels = wholeParts(visible);
+    const BandRange bands = bandsOfGroup(pixels);
+    for (int band = bands.first; band <= bands.last; ++band) {
+        BandWriter& group = writer.bands[band];
+        if (group.groupHeader) {
+            setGroupBox(group, enclosing(group.groupBox, pixels));
+        } else if (!ge_PrepareBand(band) || !openGroup(band, pixels)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ge_CloseTrapLists(BandRange bands) {
+    for (int band = bands.first; band <= bands.last; ++band) writer.bands[band].trapList = nullptr;
+}
+
+bool ge_ResetBands(int first, int last) {
+    const bool wholePage = first == 0 && last == page.bandCount - 1;
+    for (int band = std::max(first, 0); band <= std::min(last, kMaxBands - 1); ++band) {
+        closeBand(band);
+        if (wholePage) font_FreeBandGlyphs(band);
+        if (!memoryState.memFailed) displayLists.bands[band].renderCost = 0;
+    }
+    return !memoryState.memFailed;
+}
+
+void ge_PickCostliestBand() {
+    const auto& lists = displayLists.bands;
+    const auto band = int(std::ranges::max_element(lists, {}, &BandDisplayList::renderCost) - lists.begin());
+    closeBand(band);
+    displayLists.bands[band].renderCost = 0;
+}
+
+void ge_FreeEmptyBandGlyphs() {
+    for (int band = 0; band < page.bandCount; ++band) {
+        closeBand(band);
+        if (!displayLists.bands[band].pFirstBlock) font_FreeBandGlyphs(band);
+    }
+}
+
+bool ge_EmitNop(Fixed yTop, Fixed yBottom) {
+    const BandRange bands = ge_BandsOfRows(wholePart(yTop), wholePart(yBottom));
+    for (int band = bands.first; band <= bands.last; ++band) {
+        if (!ge_AppendCommand(band, std::array{dlCommand(DL_NOP, writer.brushMarker)})) return false;
+    }
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,75 @@
+#include "vector/paint/paint_commands.h"
+
+#include "vector/list/write_masks.h"
+#include "vector/list/write_shapes.h"
+
+namespace vesk {
+namespace {
+
+constexpr size_t kCommandsPerBlock = 256;
+
+constexpr FixedPoint whole(Fixed x, Fixed y) { return {withoutFraction(x), withoutFraction(y)}; }
+constexpr FixedPoint whole(FixedPoint point) { return whole(point.x, point.y); }
+
+bool replay(const PaintCmd& command) {
+    const auto [a, b, c] = command.points;
+    switch (command.opcode) {
+        case DL_STAMP: return ge_FillMaskObject({a.x, a.y, b.x, b.y}, *command.stamp);
+        case DL_RECT: return ge_FillRect({a.x, a.y, b.x, b.y});
+        case DL_LINE: return ge_FillLine(a, b);
+        case DL_PARALLELOGRAM: return ge_FillParallelogram(a, b, c);
+        case DL_TRIANGLE: return ge_FillTriangle(a, b, c);
+        default: {
+            const Fixed height = fixSub(c.y, c.x);
+            return ge_FillTrapezoidList({c.x, c.y, sideBetween(a.x, b.x, height), sideBetween(a.y, b.y, height)});
+        }
+    }
+}
+
+}  // namespace
+
+bool vector_NewPaintCmdBlock() { return paintCmds.commands.reserve(paintCmds.commands.size() + kCommandsPerBlock); }
+
+bool vector_AppendPaintCmd(const PaintCmd& command) {
+    return !memoryState.memFailed && paintCmds.commands.push(command);
+}
+
+bool vector_ReplayPaintCmds() {
+    const bool written = std::ranges::all_of(paintCmds.commands, replay);
+    paintCmds.commands.truncate(0);
+    return written;
+}
+
+bool ge_EmitTrapezoid(const FillTrapezoid& t) {
+    if (!paintCmds.paintCmdRecording) return ge_FillTrapezoidList(t);
+    return vector_AppendPaintCmd(
+        {DL_TRAPEZOIDS,
+         {whole(t.left.top, t.right.top), whole(t.left.bottom, t.right.bottom), whole(t.yTop, t.yBottom)}});
+}
+
+bool ge_EmitLine(const FillSegment& segment) {
+    if (!paintCmds.paintCmdRecording) return ge_FillLine(segment.from, segment.to);
+    return vector_AppendPaintCmd({DL_LINE, {whole(segment.from), whole(segment.to)}});
+}
+
+bool ge_EmitRect(const FixedBox& box) {
+    if (!paintCmds.paintCmdRecording) return ge_FillRect(box);
+    return vector_AppendPaintCmd({DL_RECT, {whole(box.left, box.top), whole(box.right, box.bottom)}});
+}
+
+bool ge_EmitParallelogram(FixedPoint corner, FixedPoint shortEdge, FixedPoint longEdge) {
+    if (!paintCmds.paintCmdRecording) return ge_FillParallelogram(corner, shortEdge, longEdge);
+    return vector_AppendPaintCmd({DL_PARALLELOGRAM, {corner, shortEdge, longEdge}});
+}
+
+bool ge_EmitTriangle(FixedPoint top, FixedPoint second, FixedPoint third) {
+    if (!paintCmds.paintCmdRecording) return ge_FillTriangle(top, second, third);
+    return vector_AppendPaintCmd({DL_TRIANGLE, {whole(top), whole(second), whole(third)}});
+}
+
+bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp) {
+    if (!paintCmds.paintCmdRecording) return ge_FillMaskObject(box, stamp);
+    return vector_AppendPaintCmd({DL_STAMP, {{{box.left, box.top}, {box.right, box.bottom}}}, &stamp});
+}
+
+}  // namespace vesk

@@ -1,0 +1,172 @@
+// PaintPath, and the operators that build one shape and paint it.
+#include "base/attributes.h"
+#include "vector/clip/paint_clip.h"
+#include "vector/clip/trapezoid_clip.h"
+#include "vector/list/write_shapes.h"
+#include "vector/list/writer.h"
+#include "vector/operators.h"
+#include "vector/paint/paint_commands.h"
+#include "vector/path/path_block.h"
+#include "vector/path/range_limit.h"
+#include "vector/scan/scan_converter.h"
+#include "vector/stroke/pen.h"
+#include "vector/stroke/stroker.h"
+
+namespace vesk {
+namespace {
+
+constexpr uint8_t kRopBlack = 0x00;
+constexpr uint8_t kRopWhite = 0xFF;
+constexpr uint8_t kRopKeepDest = 0xAA;
+constexpr uint8_t kRopNullPattern = 0xA8;  // what two codes that use the pattern come to under a null brush
+
+enum class Visibility { hidden, inside, partly };
+
+FloatBox grown(const FloatBox& box, float by) { return {box.left - by, box.top - by, box.right + by, box.bottom + by}; }
+
+Visibility vector_PathClipTest(const FloatBox& path) {
+    if (pathBlock.clipFlags.exterior) return Visibility::inside;
+    const PixelBox& pixels = page.pageClipBox;
+    const FloatBox sheet = {float(pixels.left), float(pixels.top), float(pixels.right), float(pixels.bottom)};
+    const FloatBox& clip = pathBlock.clipPath.box;
+    if (isEmpty(intersection(intersection(clip, sheet), path))) return Visibility::hidden;
+    return contains(sheet, clip) && contains(clip, path) ? Visibility::inside : Visibility::partly;
+}
+
+// A side that has any length at all covers a pixel.
+void reachNextPixel(Fixed from, Fixed& to) {
+    if (from < to && wholePart(from) == wholePart(to)) to = fixAdd(withoutFraction(from), kFixedOne);
+}
+
+FixedBox fillBoxOf(const Path& path) {
+    FixedBox box = toFixed(path.box);
+    reachNextPixel(box.left, box.right);
+    reachNextPixel(box.top, box.bottom);
+    return box;
+}
+
+bool hasArea(const FixedBox& box) { return box.left < box.right && box.top < box.bottom; }
+
+bool setUpBrush(const FixedBox& box) {
+    const PaintSource& brush = colorState.brush;
+    writer.curStateWord = dlStateWord(graphicsState.effectiveRop3);
+    if (brush.kind == SourceKind::null) writer.brushMarker = kNullBrushMarker;
+    if (!ge_SetupBrush(brush, brush.matrixSet, ObjectClass::vector)) return false;
+    const FixedBox window = {fixAdd(box.left, kFixedOne), box.top, box.right, fixSub(box.bottom, kFixedOne)};
+    return !writer.groupMode || ge_EmitObjectHeader(intersection(window, paintClip.bounds));
+}
+
+// The pen paints its plain colour, unless the raster operation is black, white or one that a null brush has voided.
+DlCommand strokeStateWord() {
+    const uint8_t set = graphicsState.rop3;
+    const uint8_t effective = graphicsState.effectiveRop3;
+    const bool voided = effective == kRopNullPattern && (set == 0xA0 || set == 0xF0);
+    if (voided || effective == kRopBlack || effective == kRopWhite) return dlStateWord(effective);
+    return dlStateWord(kDefaultRop) | kKeepTxBit;
+}
+
+bool setUpPen(const FloatBox& inked) {
+    const PaintSource& source = colorState.pen;
+    writer.curStateWord = strokeStateWord();
+    if (!ge_SetupBrush(source, source.matrixSet, ObjectClass::vector)) return false;
+    return !writer.groupMode || ge_EmitObjectHeader(intersection(toFixed(inked), paintClip.bounds));
+}
+
+bool fillRectangle(FixedBox box, Visibility visibility) {
+    if (visibility != Visibility::inside) {
+        box = intersection(box, paintClip.bounds);
+        if (!hasArea(box)) return true;
+        box.right = std::max(box.right, fixAdd(box.left, kFixedOne));
+        box.bottom = std::max(box.bottom, fixAdd(box.top, kFixedOne));
+    }
+    switch (paintClip.paintClipMode) {
+        case PaintClipMode::insideRectangle: return ge_FillRect(box);
+        case PaintClipMode::outsideRectangle: return ge_ClipRegionFill(trapezoidOfBox(box));
+        default: return ge_ClipRegionRect(box);
+    }
+}
+
+bool fillAndRecordStroke(const Path& path) {
+    EdgeTable edges = ge_NewEdgeTable();
+    if (!vector_NewPaintCmdBlock()) return false;
+    paintCmds.paintCmdRecording = true;
+    vector_StrokePath(path, &edges);
+    paintCmds.paintCmdRecording = false;
+    return ge_ScanConvert(edges, graphicsState.fillMode, false, ge_ClipToPaintClip);
+}
+
+bool fill(const Path& path, Visibility visibility, bool recordStroke) {
+    const FixedBox box = fillBoxOf(path);
+    if (!setUpBrush(box)) return false;
+    if (path.isRectangle) return fillRectangle(box, visibility);
+    return recordStroke ? fillAndRecordStroke(path)
+                        : ge_FillPath(path, graphicsState.fillMode, false, ge_ClipToPaintClip);
+}
+
+bool stroke(const Path& path, const FloatBox& inked, bool recorded) {
+    if (!setUpPen(inked)) return false;
+    if (recorded) return vector_ReplayPaintCmds();
+    if (path.isRectangle && pen.solidPen) {
+        vector_StrokeRect(toFixed(path.box));
+    } else {
+        vector_StrokePath(path);
+    }
+    return !memoryState.memFailed;
+}
+
+// False when memory ran out.
+bool paint(Path path) {
+    const uint8_t effective = graphicsState.effectiveRop3;
+    if (path.size() < 2 || pathBlock.clipPath.empty() || graphicsState.rop3 == kRopKeepDest) return true;
+    bool fills =
+        effective != kRopKeepDest && !(effective == kRopNullPattern && colorState.brush.kind == SourceKind::null);
+    bool strokes = colorState.pen.kind != SourceKind::null || (fills && graphicsState.rop3 == kRopWhite);
+    if (!vector_IsRectanglePath(path) && vector_ExceedsRange(path) && !vector_LimitPathRange(path, !strokes))
+        return false;
+
+    // A pen can reach into the clip from a path that lies beside it.
+    if (strokes) vector_SetupStroke();
+    const FloatBox inked = grown(path.box, strokes ? vector_PenReach(path.isRectangle) : 0);
+    const Visibility visibility = vector_PathClipTest(path.box);
+    fills = fills && visibility != Visibility::hidden && hasArea(fillBoxOf(path));
+    strokes = strokes && vector_PathClipTest(inked) != Visibility::hidden;
+    if (!fills && !strokes) return true;
+
+    if (!ge_SetupPaintClip()) return false;
+    fillOutputs = {ge_EmitTrapezoid, ge_EmitLine, ge_EmitRect};
+    writer.drawKind = DrawKind::fill;
+    const bool oneWalk = fills && strokes && !path.isRectangle;
+    const bool painted = (!fills || fill(path, visibility, oneWalk)) && (!strokes || stroke(path, inked, oneWalk));
+    paintCmds.commands.truncate(0);
+    writer.bigStampNoCost = false;
+    return painted;
+}
+
+// Paints a shape in place of the current path, and leaves the cursor where the shape ends.
+int paintShape(int (*addShape)()) {
+    Path& path = pathBlock.currentPath;
+    vector_FreeChunks(path);
+    if (!addShape()) return 0;
+    const FloatPoint end = path.last().at;
+    return paint(std::exchange(path, {})) && vector_PathAddPoint(path, end, PointKind::moveTo) ? 1
+                                                                                               : error_OutOfMemory();
+}
+
+}  // namespace
+
+int PaintPath() {
+    if (!kernel_CheckNoAttributes()) return 0;
+    return paint(pathBlock.currentPath) ? 1 : error_OutOfMemory();
+}
+
+int Chord() { return paintShape(ChordPath); }
+
+int Ellipse() { return paintShape(EllipsePath); }
+
+int Pie() { return paintShape(PiePath); }
+
+int Rectangle() { return paintShape(RectanglePath); }
+
+int RoundRectangle() { return paintShape(RoundRectanglePath); }
+
+}  // namespace vesk

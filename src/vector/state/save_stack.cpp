@@ -1,0 +1,83 @@
+#include "vector/state/save_stack.h"
+
+#include "base/attributes.h"
+#include "base/page.h"
+#include "raster/color/color_state.h"
+#include "raster/lifecycle.h"
+#include "vector/lifecycle.h"
+#include "vector/operators.h"
+#include "vector/path/path_block.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kMaxLevels = 30;
+
+// Copies only: points, dashes, regions, palettes and patterns are shared with the live state.
+struct GsSaveRecord {
+    DashState dash;
+    PathBlock paths;
+    ColorState colour;
+    uint8_t currentOrientation = 0;  // belongs to the CTM
+};
+
+struct SaveStack {
+    int gsLevel = 0;
+    std::array<GraphicsState, kMaxLevels> gsStack;
+    std::array<GsSaveRecord, kMaxLevels> gsSaveRecords;
+};
+
+SaveStack stack;
+
+void gs_SavePathBlock(PathBlock& saved) { saved = pathBlock; }
+
+void gs_RestorePathBlock(PathBlock& saved) {
+    const bool sameClip = pathBlock.clipPath.chunk == saved.clipPath.chunk && pathBlock.clipFlags == saved.clipFlags;
+    Shared<ClipRegion> inner = std::move(pathBlock.clipRegion);
+    pathBlock = std::move(saved);
+    ge_RestoreClipRegion(std::move(inner), sameClip);
+}
+
+void popLevel() {
+    GsSaveRecord& saved = stack.gsSaveRecords[--stack.gsLevel];
+    graphicsState = stack.gsStack[stack.gsLevel];
+    page.currentOrientation = saved.currentOrientation;
+    gs_RestorePathBlock(saved.paths);
+    colorState = std::move(saved.colour);
+    dashState = std::move(saved.dash);
+    pat_DropTemporary(stack.gsLevel);
+}
+
+}  // namespace
+
+int gs_Level() { return stack.gsLevel; }
+
+std::span<GraphicsState> gs_SavedStates() { return {stack.gsStack.data(), size_t(stack.gsLevel)}; }
+
+void gs_ResetLevel() { stack = {}; }
+
+int PushGS() {
+    if (!kernel_CheckNoAttributes()) return 0;
+    if (stack.gsLevel == kMaxLevels) return error_Set(Error::MaxGSLevelExceeded, Subsystem::gsMgr);
+    stack.gsStack[stack.gsLevel] = graphicsState;
+    GsSaveRecord& saved = stack.gsSaveRecords[stack.gsLevel++];
+    saved.currentOrientation = page.currentOrientation;
+    gs_SavePathBlock(saved.paths);
+    saved.colour = colorState;
+    saved.dash = dashState;
+    return 1;
+}
+
+int PopGS() {
+    if (!kernel_CheckNoAttributes()) return 0;
+    if (stack.gsLevel > 0) popLevel();
+    return 1;
+}
+
+void gs_PopAllAtPage() {
+    while (stack.gsLevel > 0) popLevel();
+}
+
+void gs_PopAllAtSessionEnd() { gs_PopAllAtPage(); }
+
+}  // namespace vesk

@@ -1,0 +1,14 @@
+// The job's pen stamps: one for each pen width and CTM that has drawn a round cap or join.
+#pragma once
+
+#include "base/geometry.h"
+
+namespace vesk {
+
+// Draws the stamp of the current pen, centred on the point. A want of memory shows in memFailed.
+void vector_PutStamp(FixedPoint centre);
+// To be called when the pen may have changed.
+void vector_ForgetCurrentStamp();
+void vector_FreePenStamps();
+
+}  // namespace vesk

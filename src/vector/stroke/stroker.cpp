@@ -1,0 +1,256 @@
+#include "vector/stroke/stroker.h"
+
+#include "vector/clip/paint_clip.h"
+#include "vector/stroke/emitters.h"
+#include "vector/stroke/pen.h"
+#include "vector/stroke/stamp_cache.h"
+
+namespace vesk {
+namespace {
+
+constexpr Fixed kAxisTolerance = 64;
+constexpr Fixed kAngleTolerance = 5;
+constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives an angle of at most this
+constexpr Fixed kSharpOnFineCurve = 0x6487;
+constexpr Fixed kLongestMiter = 0x10000000;
+
+// The walk along one subpath.
+struct Walk {
+    EdgeTable* fillEdges = nullptr;
+    LineJoin join = graphicsState.lineJoin;
+    bool onFineCurve = false;
+    FixedPoint start{}, previous{};
+    FixedPoint previousCorner{};  // as `previous`, but it also follows the segments that are too short to draw
+    bool isOpen = false;
+    bool hasDrawn = false;
+    FixedPoint firstEnd{};
+    Direction first{}, last{};
+    DashPhase dash = pen.solidPen ? DashPhase{} : pen.dash.start;
+    bool atDashBoundary = false;  // the last segment ended exactly where its element did
+
+    bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
+};
+
+// Two edges from a corner, the first of them across the stroke.
+void emitSpanned(FixedPoint corner, FixedPoint across, FixedPoint to) {
+    const FixedPoint along = to - corner;
+    const auto vanishes = [](Fixed part) { return magnitude(part) <= kAxisTolerance; };
+    if ((vanishes(across.x) && vanishes(along.y)) || (vanishes(across.y) && vanishes(along.x))) {
+        vector_EmitAxisRect(corner, to + across);
+    } else {
+        vector_EmitParallelogram(corner, across, along);
+    }
+}
+
+void emitCap(LineCap cap, FixedPoint at, FixedPoint normal, FixedPoint outward) {
+    switch (cap) {
+        case LineCap::butt: return;
+        case LineCap::round: return vector_PutStamp(at);
+        case LineCap::square: return emitSpanned(at - normal, normal + normal, at - normal + outward);
+        case LineCap::triangle: return vector_EmitTriangle(at - normal, at + normal, at + outward);
+    }
+}
+
+void emitBody(FixedPoint from, FixedPoint to, const Direction& direction, bool startCap, bool endCap) {
+    if (pen.thinPen) return vector_EmitThinLine(from, to);
+    const LineCap cap = graphicsState.lineCap;
+    const FixedPoint normal = direction.normal;
+    if (cap == LineCap::square) {
+        if (startCap) from = from - direction.cap;
+        if (endCap) to = to + direction.cap;
+    }
+    emitSpanned(from - normal, normal + normal, to - normal);
+    if (cap == LineCap::square) return;
+    if (startCap) emitCap(cap, from, normal, -direction.cap);
+    if (endCap) emitCap(cap, to, normal, direction.cap);
+}
+
+// Where the outer edges of the two segments meet.
+void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, FixedPoint before, FixedPoint after) {
+    const auto cross = [](FixedPoint a, FixedPoint b) { return fixSub(ge_FixMul(a.x, b.y), ge_FixMul(a.y, b.x)); };
+    const Fixed turn = cross(after, before);
+    if (turn == 0) return;
+    const Fixed distance = ge_FixDiv(cross(outerBefore - outerAfter, before), turn);
+    if (magnitude(distance) > kLongestMiter) return vector_EmitTriangle(outerBefore, joint, outerAfter);
+    const FixedPoint tip = outerAfter + FixedPoint{ge_FixMul(distance, after.x), ge_FixMul(distance, after.y)};
+    vector_EmitQuadrilateral(joint, outerBefore, tip, outerAfter);
+}
+
+void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
+    const Fixed turn = after.angle - before.angle;
+    const Fixed interior = std::abs(kPi - std::abs(turn));
+    if (interior <= kAngleTolerance) return walk.join == LineJoin::round ? vector_PutStamp(joint) : void();
+    if (kPi - interior <= kAngleTolerance) return;
+
+    const bool outerIsNormal = (turn < 0 && turn >= -kPi) || turn > kPi;
+    const FixedPoint offsetBefore = outerIsNormal ? before.normal : -before.normal;
+    const FixedPoint outerBefore = joint + offsetBefore;
+    const FixedPoint outerAfter = joint + (outerIsNormal ? after.normal : -after.normal);
+    const FixedPoint gap = outerAfter - outerBefore;
+    const int64_t distance = magnitude(gap.x) + magnitude(gap.y);
+    if (wholeParts(outerAfter) == wholeParts(joint - offsetBefore) || distance < 2 * kFixedOne - 1) return;
+
+    const bool tooSharp = interior / 2 < std::max(pen.miterAngle, walk.onFineCurve ? kSharpOnFineCurve : 0);
+    if (walk.join == LineJoin::bevel || distance < 5 * kFixedOne - 1 || (walk.join == LineJoin::miter && tooSharp)) {
+        vector_EmitTriangle(outerBefore, joint, outerAfter);
+    } else if (walk.join == LineJoin::round) {
+        vector_PutStamp(joint);
+    } else {
+        emitMiter(joint, outerBefore, outerAfter, before.heading, after.heading);
+    }
+}
+
+// Without a join, round and triangle caps stand in for one.
+void connect(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
+    if (pen.thinPen) return;
+    if (walk.join != LineJoin::none) return emitJoin(walk, joint, before, after);
+    const LineCap cap = graphicsState.lineCap;
+    if (cap == LineCap::round || cap == LineCap::triangle) emitCap(cap, joint, before.normal, before.cap);
+    if (cap == LineCap::triangle) emitCap(cap, joint, after.normal, -after.cap);
+}
+
+void walkDashes(Walk& walk, FixedPoint to, const Direction& direction, bool startCap) {
+    if (pen.dash.period == 0 || direction.length == 0) return;
+    const FixedPoint from = walk.previous;
+    const Point<double> step = {(double(to.x) - from.x) / direction.length, (double(to.y) - from.y) / direction.length};
+
+    // A pattern that repeats within a pixel leaves no gap, and stepping through it could take for ever.
+    const bool vanishes = double(pen.dash.period) * std::max(std::fabs(step.x), std::fabs(step.y)) < kFixedHalf;
+    if (vanishes) return emitBody(from, to, direction, false, false);
+
+    const auto length = int64_t(direction.length);
+    FixedPoint pieceStart = from;
+    int64_t travelled = 0;
+    DashPhase& dash = walk.dash;
+    for (; travelled + dash.dashRemain < length && !memoryState.memFailed; dash = pen.dash.after(dash)) {
+        travelled += dash.dashRemain;
+        const FixedPoint pieceEnd = {toInt(from.x + step.x * double(travelled)),
+                                     toInt(from.y + step.y * double(travelled))};
+        if (dash.dashOn) emitBody(pieceStart, pieceEnd, direction, startCap, true);
+        pieceStart = pieceEnd;
+        startCap = true;
+    }
+    dash.dashRemain -= length - travelled;
+    walk.atDashBoundary = dash.dashRemain == 0;
+    if (dash.dashOn) emitBody(pieceStart, to, direction, startCap, walk.atDashBoundary);
+    if (walk.atDashBoundary) dash = pen.dash.after(dash);
+}
+
+void addFillEdge(Walk& walk, FixedPoint to) {
+    if (walk.fillEdges) ge_AddEdge(*walk.fillEdges, walk.previousCorner, to);
+    walk.previousCorner = to;
+}
+
+void lineTo(Walk& walk, FixedPoint to) {
+    addFillEdge(walk, to);
+    walk.isOpen = true;
+    if (pen.thinPen && pen.solidPen) return vector_EmitThinLine(std::exchange(walk.previous, to), to);
+    if (sameCell(walk.previous, to) || memoryState.memFailed) return;
+
+    const Direction direction = vector_PenOffset(walk.previous, to);
+    if (!walk.hasDrawn) {
+        walk.first = direction;
+        walk.firstEnd = to;
+    } else if (walk.arrivesOn()) {
+        connect(walk, walk.previous, walk.last, direction);
+    }
+    const bool dashBeginsHere = std::exchange(walk.atDashBoundary, false) && walk.dash.dashOn;
+    if (pen.solidPen) {
+        emitBody(walk.previous, to, direction, false, false);
+    } else {
+        walkDashes(walk, to, direction, dashBeginsHere);
+    }
+    walk.hasDrawn = true;
+    walk.last = direction;
+    walk.previous = to;
+}
+
+void closeSubpath(Walk& walk) {
+    const bool isThereAndBack = pen.solidPen && walk.hasDrawn && walk.previous == walk.firstEnd;
+    const FixedPoint rest = walk.start - walk.previous;
+    const bool moves = std::max(magnitude(rest.x), magnitude(rest.y)) > 255;
+    if ((pen.thinPen && pen.solidPen) || (moves && !isThereAndBack)) lineTo(walk, walk.start);
+    addFillEdge(walk, walk.start);
+    if (walk.hasDrawn && walk.previous != walk.firstEnd && walk.arrivesOn())
+        connect(walk, walk.start, walk.last, walk.first);
+    walk.isOpen = false;
+}
+
+void finishSubpath(Walk& walk) {
+    if (!walk.isOpen) return;
+    addFillEdge(walk, walk.start);
+    if (pen.thinPen) return;
+    const LineCap cap = graphicsState.lineCap;
+    const bool startCap = pen.solidPen || pen.dash.start.dashOn;
+    const bool endCap = walk.dash.dashOn && !walk.atDashBoundary;
+    if (cap == LineCap::round && sameCell(walk.start, walk.previous)) {
+        if (startCap || endCap) vector_PutStamp(walk.previous);
+    } else if (walk.hasDrawn) {
+        if (startCap) emitCap(cap, walk.start, walk.first.normal, -walk.first.cap);
+        if (endCap) emitCap(cap, walk.previous, walk.last.normal, walk.last.cap);
+    }
+}
+
+Walk walkFrom(FixedPoint start, EdgeTable* fillEdges) {
+    return {.fillEdges = fillEdges, .start = start, .previous = start, .previousCorner = start};
+}
+
+// An ellipse has no corners, so even a pen without joins must not leave wedges open along it.
+LineJoin joinAt(std::span<const PathPoint> points, size_t index) {
+    const bool closesArc = points[index].kind == PointKind::close && points[index - 1].kind == PointKind::arc &&
+                           points[index - 1].at == points[index].at;
+    const bool onArc = points[index].kind == PointKind::arc || closesArc;
+    return onArc && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : graphicsState.lineJoin;
+}
+
+void strokeMitredRect(const FixedBox& box) {
+    const Fixed half = vector_PenOffset({0, 0}, {kFixedOne, 0}).cap.x;
+    const FixedPoint outward = {half, half};
+    const FixedPoint across = {half, -half};
+    vector_EmitAxisRect(FixedPoint{box.left, box.top} - outward, FixedPoint{box.right, box.top} + outward);
+    vector_EmitAxisRect(FixedPoint{box.left, box.bottom} - outward, FixedPoint{box.right, box.bottom} + outward);
+    for (const Fixed x : {box.left, box.right})
+        vector_EmitAxisRect(FixedPoint{x, box.top} - across, FixedPoint{x, box.bottom} + across);
+}
+
+}  // namespace
+
+void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
+    Walk walk;
+    const std::span<const PathPoint> points = path.points();
+    for (size_t i = 0; i < points.size(); i += isCurve(points[i].kind) ? 3 : 1) {
+        walk.join = joinAt(points, i);
+        switch (points[i].kind) {
+            case PointKind::moveTo:
+                finishSubpath(walk);
+                walk = walkFrom(toFixed(points[i].at), fillEdges);
+                break;
+            case PointKind::lineTo: lineTo(walk, toFixed(points[i].at)); break;
+            case PointKind::close: closeSubpath(walk); break;
+            default: {
+                const Cubic<Fixed> curve = curveAt(points, i);
+                const Fixed flatness = vector_CurveFlatness(curve);
+                walk.onFineCurve = flatness == kFineFlatness;
+                vector_FlattenBezier(curve, flatness, [&](FixedPoint to) { lineTo(walk, to); });
+                walk.onFineCurve = false;
+            }
+        }
+    }
+    finishSubpath(walk);
+}
+
+void vector_StrokeRect(const FixedBox& box) {
+    constexpr int kFarAway = 25001;
+    if (contains(wholeParts(box), {-kFarAway, -kFarAway, kFarAway, kFarAway})) return;
+    if (!pen.thinPen && pen.isotropic && graphicsState.lineJoin == LineJoin::miter &&
+        pen.miterAngle <= kRightAngleMiter) {
+        return strokeMitredRect(box);
+    }
+    Walk walk = walkFrom({box.left, box.top}, nullptr);
+    lineTo(walk, {box.left, box.bottom});
+    lineTo(walk, {box.right, box.bottom});
+    lineTo(walk, {box.right, box.top});
+    closeSubpath(walk);
+}
+
+}  // namespace vesk
