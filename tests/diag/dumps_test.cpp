@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "diag/bmp_dumps.h"
-#include "diag/diag_support.h"
 #include "diag/dump_state.h"
+#include "diag/jpeg_tools.h"
 #include "diag/page_dump.h"
+#include "support/run_job.h"
+#include "support/temp_folder.h"
 
 namespace vesk::test {
 namespace {
@@ -14,9 +17,10 @@ using Names = std::vector<std::string>;
 
 class Dumps : public testing::Test {
 protected:
+    void SetUp() override { folder.receiveTempFiles(); }
     void TearDown() override { dumpState = {}; }
 
-    ScratchFolder folder;
+    TempFolder folder;
 };
 
 Bytes bmpFile(int width, int height, int bits, const std::vector<uint32_t>& palette, const Bytes& rows) {
@@ -72,9 +76,17 @@ TEST_F(Dumps, JoinStacksTheBandsAndDeletesThemUnlessTheyAreKept) {
 
 TEST_F(Dumps, MissingAndShortBandsJoinAsBlankRows) {
     for (const Bytes& rows : {Bytes{1, 2}, Bytes{3, 4}, Bytes{5, 6}, Bytes{7}}) dumpMonoBand(rows);
-    std::filesystem::remove(folder.path / "band001.BMP");
+    std::filesystem::remove(folder.path("band001.BMP"));
     dbg_JoinBandBmps(false, 1, 2);
     EXPECT_EQ(folder.read("Murl_001.BMP"), monoFile({0, 7, 6, 5, 0, 0, 2, 1}));
+}
+
+TEST_F(Dumps, EveryJobNumbersItsPagesFromOne) {
+    dumpState.pageDumpCount = 5;
+    run(Job::onPage().end());
+    dumpMonoBand({1});
+    dbg_JoinBandBmps(false, 1, 1);
+    EXPECT_EQ(folder.names(), Names{"Murl_001.BMP"});
 }
 
 TEST_F(Dumps, PageJpegShowsTheCollectedChunksOnWhite) {

@@ -4,9 +4,9 @@
 #include <numbers>
 #include <random>
 
-#include "diag/diag_support.h"
 #include "diag/jpeg/dct.h"
 #include "diag/jpeg/decompress.h"
+#include "diag/jpeg_tools.h"
 
 namespace vesk::test {
 namespace {

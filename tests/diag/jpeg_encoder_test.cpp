@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "diag/diag_support.h"
 #include "diag/jpeg/compress.h"
 #include "diag/jpeg/decompress.h"
+#include "diag/jpeg_tools.h"
 
 namespace vesk::test {
 namespace {

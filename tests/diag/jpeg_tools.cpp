@@ -1,23 +1,22 @@
-#include "diag/diag_support.h"
+#include "diag/jpeg_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "base/bytes.h"
+#include "support/temp_folder.h"
 
 namespace vesk::test {
 namespace {
 
 Bytes filterThrough(const std::string& command, const Bytes& input) {
-    const ScratchFolder folder;
-    std::ofstream(folder.path / "in", std::ios::binary)
-        .write(reinterpret_cast<const char*>(input.data()), input.size());
-    EXPECT_EQ(std::system((command + " <\"$TMPDIR/in\" >\"$TMPDIR/out\"").c_str()), 0) << command;
+    const TempFolder folder;
+    const std::string line = command + " <'" + folder.write("in", input) + "' >'" + folder.path("out") + "'";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line;
     return folder.read("out");
 }
 
@@ -33,30 +32,6 @@ void forEachSegment(const Bytes& stream, uint8_t marker, Visit visit) {
 }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string name = std::filesystem::temp_directory_path() / "vesk-diag-XXXXXX";
-    path = mkdtemp(name.data());
-    if (const char* setting = std::getenv("TMPDIR")) formerSetting = setting;
-    setenv("TMPDIR", path.c_str(), 1);
-}
-
-ScratchFolder::~ScratchFolder() {
-    formerSetting ? setenv("TMPDIR", formerSetting->c_str(), 1) : unsetenv("TMPDIR");
-    std::filesystem::remove_all(path);
-}
-
-Bytes ScratchFolder::read(const std::string& name) const {
-    std::ifstream file(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::vector<std::string> ScratchFolder::names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) found.push_back(entry.path().filename());
-    std::ranges::sort(found);
-    return found;
-}
 
 Picture wavyPicture(int width, int height, int components, int grain) {
     Picture picture = {width, height, components};

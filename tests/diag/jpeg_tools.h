@@ -1,25 +1,11 @@
-// Files in a temporary folder, test pictures, and the independent JPEG tools cjpeg and djpeg.
+// Test pictures, and the independent JPEG tools cjpeg and djpeg.
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "support/job_builder.h"
 
 namespace vesk::test {
-
-// While it lives it is the process's temporary folder, and so the dump folder.
-struct ScratchFolder {
-    ScratchFolder();
-    ~ScratchFolder();
-
-    Bytes read(const std::string& name) const;
-    std::vector<std::string> names() const;  // sorted
-
-    std::filesystem::path path;
-    std::optional<std::string> formerSetting;
-};
 
 struct Picture {
     int width = 0, height = 0, components = 0;
