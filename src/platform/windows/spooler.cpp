@@ -31,7 +31,8 @@ SpoolerName nameOf(const char* text) {
 void PrinterCloser::operator()(SystemPrinter* printer) const { ClosePrinter(printer); }
 
 Printer sys_OpenPrinter(const char* name, PrinterAccess access) {
-    PRINTER_DEFAULTSA defaults = {.DesiredAccess = DWORD(access == PrinterAccess::all ? PRINTER_ALL_ACCESS : SERVER_READ)};
+    PRINTER_DEFAULTSA defaults = {.DesiredAccess =
+                                      DWORD(access == PrinterAccess::all ? PRINTER_ALL_ACCESS : SERVER_READ)};
     HANDLE handle = nullptr;
     if (!OpenPrinterA(const_cast<char*>(name), &handle, access == PrinterAccess::byDefault ? nullptr : &defaults)) {
         return {};
@@ -49,15 +50,15 @@ bool sys_WritePrinter(void* handle, std::span<const uint8_t> bytes) {
 }
 
 SpoolerName sys_PortOfPrinter(const Printer& printer) {
-    const Answer answer =
-        ask([&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterA(printer.get(), 2, buffer, size, needed); });
+    const Answer answer = ask(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterA(printer.get(), 2, buffer, size, needed); });
     return nameOf(answer ? reinterpret_cast<PRINTER_INFO_2A*>(answer.get())->pPortName : nullptr);
 }
 
 SpoolerName sys_MonitorOfPort(const char* port) {
     DWORD count = 0;
-    const Answer answer =
-        ask([&](BYTE* buffer, DWORD size, DWORD* needed) { return EnumPortsA(nullptr, 2, buffer, size, needed, &count); });
+    const Answer answer = ask(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return EnumPortsA(nullptr, 2, buffer, size, needed, &count); });
     if (!answer) return {};
     for (const PORT_INFO_2A& entry : std::span(reinterpret_cast<PORT_INFO_2A*>(answer.get()), count)) {
         if (entry.pMonitorName && entry.pPortName && std::strcmp(entry.pPortName, port) == 0) {
