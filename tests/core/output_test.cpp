@@ -1,0 +1,146 @@
+#include <sys/stat.h>
+
+#include "core/jobs.h"
+#include "support/temp_folder.h"
+
+namespace vesk::test {
+namespace {
+
+constexpr uint64_t kFourMegabytes = 0x400000;
+const std::string kKeepAlive("\x1B" "DM\x04\0\0\0\0", 8);
+
+Job pagesAndThen(int count, const Bytes& rest) {
+    Job job = inSession();
+    return addBlankPages(job, count).raw(rest);
+}
+
+TEST(Collate, SendsHeaderAndTailOnceAndThePagesForEachCopy) {
+    TempFolder folder;
+    folder.receiveTempFiles();
+    RunOptions options = collated(3);
+    options.bytesPerPage = 5000;
+    options.atEndPage = [&] {
+        struct stat status {};
+        ASSERT_EQ(stat(folder.path(folder.names().at(0)).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_TRUE(folder.names()[0].starts_with("Vesk"));
+    };
+    const std::string copy = std::string(5000, 'a') + std::string(5000, 'b');
+    EXPECT_EQ(run(blankPages(2), options).printerData, "<" + copy + copy + copy + ">");
+    EXPECT_EQ(folder.names(), Calls{});
+
+    options = collated(3);
+    options.record.dmCollate = 0;
+    EXPECT_EQ(run(blankPages(2), options).printerData, "<ab>");
+}
+
+TEST(Collate, ManualDuplexGoesOutInTwoHalves) {
+    const Bytes fault = {0x09};
+    const Bytes morePages = Job().beginPage().endPage().beginPage().endPage().bytes;
+    // With 2 copies and a total of 5 pages, the checkpoint is the end of the second page.
+    const std::pair<Job, std::string> cases[] = {
+        {blankPages(4), "<ababcdcd>"},
+        {blankPages(1), "<aa>"},
+        {blankPages(2), "<abab>"},
+        {pagesAndThen(2, {}), "<abab>"},
+        {pagesAndThen(2, fault + morePages), "<abab>"},
+        {pagesAndThen(3, fault + morePages), "<ababcc>"},
+        {pagesAndThen(1, Job().beginPage().op(Op::EndPage, Id::PageCopies, ubyte(1)).bytes + morePages), "<aa>"},
+    };
+    for (const auto& [job, expected] : cases) EXPECT_EQ(run(job, collated(2, 3, 5)).printerData, expected);
+    EXPECT_EQ(run(blankPages(3), collated(2, 2, 5)).printerData, "<abcabc>");
+    // The test holds from the start here, but no EndPage reaches it.
+    EXPECT_EQ(run(pagesAndThen(0, fault + morePages), collated(2, 3, 1)).printerData, "<>");
+}
+
+TEST(Collate, ACheckpointWithNothingToSendAgainKeepsTheRestOfTheJob) {
+    RunOptions options = collated(2, 3, 5);
+    options.record.dmCollate = 2;
+    EXPECT_EQ(run(blankPages(4), options).printerData, "<abcd>");
+}
+
+TEST(Collate, CancelsWhenItCannotRecord) {
+    TempFolder folder;
+    folder.receiveTempFiles();
+    setenv("TMPDIR", folder.path("missing").c_str(), 1);
+    const JobResult result = run(blankPages(2), collated(2));
+    EXPECT_EQ(result.printerData, "<");
+    EXPECT_EQ(result.calls, (Calls{"ZStartJob", "ZStartDoc", "ZEndDoc", "ZEndJob"}));
+}
+
+TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {
+    const struct {
+        int copies;
+        const char *refused, *received;
+        int refusedBlocks;
+    } cases[] = {{1, "<", "", 2}, {1, "b", "<a", 2}, {2, "<", "", 2}, {2, "b", "<a", 2}, {3, "abc", "<abc", 0}};
+    for (const auto& each : cases) {
+        RunOptions options = collated(each.copies);
+        options.hostAccepts = allBut(each.refused);
+        const JobResult result = run(blankPages(3), options);
+        EXPECT_EQ(result.printerData, each.received);
+        EXPECT_EQ(result.refusedBlocks, each.refusedBlocks);
+        EXPECT_EQ(result.jobDeletions + result.warningBoxes, 0);
+        EXPECT_EQ(errorRecord.opCount, 9u) << "the stream is read to its end";
+    }
+    EXPECT_EQ(run(blankPages(1)).printerData, "<a>") << "the next job starts afresh";
+}
+
+TEST(RefusedWrite, OnAFullDriveAsksWhetherToDeleteTheJob) {
+    const struct {
+        uint64_t freeBytes;
+        bool ok;
+        int boxes, deletions;
+    } cases[] = {{kFourMegabytes, true, 0, 0}, {kFourMegabytes - 1, true, 1, 1}, {0, false, 1, 0}, {1ull << 32, true, 0, 0}};
+    for (const auto& each : cases) {
+        const JobResult result = run(blankPages(2), {.hostAccepts = allBut("a"), .freeDiskBytes = each.freeBytes, .userAnswersOk = each.ok});
+        EXPECT_EQ(result.printerData, "<");
+        EXPECT_EQ(result.warningBoxes, each.boxes);
+        EXPECT_EQ(result.jobDeletions, each.deletions);
+    }
+}
+
+TEST(OutputLibrary, EachFailedEntryHasItsOwnConsequence) {
+    const Job job = Job::onPage().rectangle(0, 0, 9, 300).endPage().beginPage().end();
+    const struct {
+        const char* failing;
+        bool driveFull;
+        size_t calls;  // of 10
+        const char* received;
+        int deletions;
+    } cases[] = {
+        {"ZStartJob", false, 10, "<ab>", 1}, {"ZStartJob", true, 2, "", 2},      {"ZStartDoc", false, 3, "<", 1},
+        {"ZStartPage", false, 5, "<", 1},    {"ZOutputStrip", false, 6, "<", 0}, {"ZOutputStrip", true, 6, "<", 1},
+        {"ZEndPage", false, 8, "<a", 0},     {"ZEndDoc", false, 10, "<ab>", 1},  {"ZEndJob", true, 10, "<ab>", 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.failing);
+        const JobResult result = run(job, {.entrySucceeds = allBut(each.failing), .freeDiskBytes = each.driveFull ? 0 : kFourMegabytes});
+        EXPECT_EQ(result.calls.size(), each.calls);
+        EXPECT_EQ(result.printerData, each.received);
+        EXPECT_EQ(result.jobDeletions, each.deletions);
+    }
+}
+
+RunOptions slowIn(const std::string& slowEntry, int seconds, RunOptions options = {}) {
+    options.entrySucceeds = [=](std::string_view entry) {
+        if (entry == slowEntry) passSeconds(seconds);
+        return true;
+    };
+    return options;
+}
+
+TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
+    EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 19)).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20)).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "b>");
+    EXPECT_EQ(run(blankPages(1), slowIn("ZStartDoc", 50)).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(1), slowIn("ZEndPage", 50)).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 39, collated(2))).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "a>");
+}
+
+TEST(KeepAlive, MayBeRefused) {
+    EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20, {.hostAccepts = allBut(kKeepAlive)})).printerData, "<ab>");
+}
+
+}  // namespace
+}  // namespace vesk::test
