@@ -106,7 +106,9 @@ TEST(JobInput, PeeksAndSkipsReachFromAStreamIntoTheJobAndPastItsEnd) {
         EXPECT_EQ(next(input.hooks.readBytes, 4), "jkBB");
         EXPECT_TRUE(input.endOfData);
     };
-    EXPECT_EQ(run(executing(kHeader + Job().endPage().bytes + bytesOf("abc")).raw(bytesOf("defghijk")), options).pages.size(), 1u);
+    EXPECT_EQ(
+        run(executing(kHeader + Job().endPage().bytes + bytesOf("abc")).raw(bytesOf("defghijk")), options).pages.size(),
+        1u);
 }
 
 TEST(UserStream, RunsAcrossChunksAndHandsBackInTheMiddleOfAValue) {
@@ -116,7 +118,8 @@ TEST(UserStream, RunsAcrossChunksAndHandsBackInTheMiddleOfAValue) {
         const Bytes all = kHeader + Bytes(storedBytes - kHeader.size(), ' ') + kRectangle;
         const Bytes first(all.begin(), all.begin() + storedBytes), second(all.begin() + storedBytes, all.end() - 6);
         Job job = Job::onPage().op(Op::BeginStream, Id::StreamName, text("s"));
-        for (const Bytes& piece : {first, second}) job.op(Op::ReadStream, Id::StreamDataLength, uint32(piece.size())).data(piece);
+        for (const Bytes& piece : {first, second})
+            job.op(Op::ReadStream, Id::StreamDataLength, uint32(piece.size())).data(piece);
         job.op(Op::EndStream).op(Op::ExecStream, Id::StreamName, text("s")).raw({all.end() - 6, all.end()});
         EXPECT_EQ(print(job), expected) << storedBytes;
     }
@@ -141,7 +144,9 @@ TEST(UserStream, Faults) {
     using enum Error;
     constexpr Subsystem stream = Subsystem::userStream;
     const Job defining = Job::onPage().op(Op::BeginStream, Id::StreamName, text("s"));
-    const auto reading = [&](int length) { return Job(defining).op(Op::ReadStream, Id::StreamDataLength, uint32(length)); };
+    const auto reading = [&](int length) {
+        return Job(defining).op(Op::ReadStream, Id::StreamDataLength, uint32(length));
+    };
     const auto naming = [](Op opcode, const Value& name) { return Job().op(opcode, Id::StreamName, name).bytes; };
     Job pairName = Job::onPage();
     defineStream(pairName, text("ab"), kHeader).raw(naming(Op::ExecStream, uint16Array({0x6261})));
@@ -156,9 +161,14 @@ TEST(UserStream, Faults) {
         {"too little", reading(10).data(Bytes(8)), {MissingData, stream}},
         {"too much", reading(10).data(Bytes(12)), {ExtraData, stream}},
         {"cut off", reading(INT32_MAX).raw(tagged<uint32_t>(0xFA, {INT32_MAX})).raw(Bytes(5000)), {}},
-        {"a closed source", defineStream(inSession().op(Op::CloseDataSource), text("s"), {0}), {DataSourceNotOpened, stream}},
+        {"a closed source",
+         defineStream(inSession().op(Op::CloseDataSource), text("s"), {0}),
+         {DataSourceNotOpened, stream}},
         {"the same bytes in another type", pairName, {StreamUndefined, stream}},
-        {"removing an unknown one", Job::onPage().raw(naming(Op::RemoveStream, text("s"))), {InternalError, stream}, 0xFD},
+        {"removing an unknown one",
+         Job::onPage().raw(naming(Op::RemoveStream, text("s"))),
+         {InternalError, stream},
+         0xFD},
         {"nesting", executing(kHeader + naming(Op::ExecStream, text("s"))), {IllegalOperatorSequence}},
         {"removing itself", executing(kHeader + naming(Op::RemoveStream, text("s"))), {IllegalOperatorSequence}},
         {"the other byte order", executing(bytesOf("( HP-PCL XL;2;0\n")), {UnsupportedBinding}},
@@ -171,14 +181,18 @@ TEST(UserStream, Faults) {
 }
 
 TEST(OperatorLock, APageOrSessionMayEndInsideAnyGroup) {
-    const Attrs raster = {{Id::ColorMapping, ubyte(0)}, {Id::ColorDepth, ubyte(2)}, {Id::SourceWidth, uint16(4)},
-                          {Id::SourceHeight, uint16(2)}, {Id::DestinationSize, uint16Xy(8, 8)}};
+    const Attrs raster = {{Id::ColorMapping, ubyte(0)},
+                          {Id::ColorDepth, ubyte(2)},
+                          {Id::SourceWidth, uint16(4)},
+                          {Id::SourceHeight, uint16(2)},
+                          {Id::DestinationSize, uint16Xy(8, 8)}};
     Attrs pattern = raster;
     pattern.insert(pattern.end(), {{Id::PatternDefineID, sint16(1)}, {Id::PatternPersistence, ubyte(1)}});
     const Attrs row = {{Id::StartLine, uint16(0)}, {Id::BlockHeight, uint16(1)}, {Id::CompressMode, ubyte(0)}};
     const std::pair<Job, Job> groups[] = {
         {Job().op(Op::BeginImage, raster), Job().op(Op::ReadImage, row).data(Bytes(12)).op(Op::EndImage)},
-        {Job().op(Op::BeginRastPattern, pattern), Job().op(Op::ReadRastPattern, row).data(Bytes(12)).op(Op::EndRastPattern)},
+        {Job().op(Op::BeginRastPattern, pattern),
+         Job().op(Op::ReadRastPattern, row).data(Bytes(12)).op(Op::EndRastPattern)},
         {Job().op(Op::BeginScan), Job().op(Op::EndScan)},
         {Job().op(Op::BeginFontHeader, {{Id::FontName, text("f")}, {Id::FontFormat, ubyte(0)}}),
          Job().op(Op::ReadFontHeader, Id::FontHeaderLength, uint16(2)).data({0, 0}).op(Op::EndFontHeader)},
@@ -190,7 +204,8 @@ TEST(OperatorLock, APageOrSessionMayEndInsideAnyGroup) {
         EXPECT_EQ(ended.fault, Fault{});
         EXPECT_EQ(ended.pages.size(), 1u);
         // Whether or not the group can go on, the sanitizers and the leak check must stay silent.
-        EXPECT_GE(run(Job::onPage().raw(opening.bytes).endPage().beginPage(64, 300).raw(rest.bytes).end()).pages.size(), 1u);
+        EXPECT_GE(run(Job::onPage().raw(opening.bytes).endPage().beginPage(64, 300).raw(rest.bytes).end()).pages.size(),
+                  1u);
     }
 }
 

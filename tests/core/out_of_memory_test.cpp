@@ -8,7 +8,9 @@ constexpr int64_t kTightLimit = 20'000'000;
 const Bytes kUel = bytesOf("\x1B%-12345X");
 const Bytes kGreedyOperator = Job().op(Op::PassThrough).raw(tagged<uint32_t>(0xFA, {kTightLimit})).bytes;
 
-Job runningOut(int errorReport) { return inSession(errorReport).beginPage().rectangle(0, 0, 9, 9).raw(kGreedyOperator); }
+Job runningOut(int errorReport) {
+    return inSession(errorReport).beginPage().rectangle(0, 0, 9, 9).raw(kGreedyOperator);
+}
 
 TEST(OutOfMemory, DiscardsThePageAndPrintsTheErrorPageWhenAsked) {
     const Calls aborted = {"ZStartJob", "ZStartDoc", "ZStartPage", "ZEndDoc", "ZEndJob"};

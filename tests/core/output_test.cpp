@@ -7,7 +7,10 @@ namespace vesk::test {
 namespace {
 
 constexpr uint64_t kFourMegabytes = 0x400000;
-const std::string kKeepAlive("\x1B" "DM\x04\0\0\0\0", 8);
+const std::string kKeepAlive(
+    "\x1B"
+    "DM\x04\0\0\0\0",
+    8);
 
 Job pagesAndThen(int count, const Bytes& rest) {
     Job job = inSession();
@@ -91,9 +94,11 @@ TEST(RefusedWrite, OnAFullDriveAsksWhetherToDeleteTheJob) {
         uint64_t freeBytes;
         bool ok;
         int boxes, deletions;
-    } cases[] = {{kFourMegabytes, true, 0, 0}, {kFourMegabytes - 1, true, 1, 1}, {0, false, 1, 0}, {1ull << 32, true, 0, 0}};
+    } cases[] = {
+        {kFourMegabytes, true, 0, 0}, {kFourMegabytes - 1, true, 1, 1}, {0, false, 1, 0}, {1ull << 32, true, 0, 0}};
     for (const auto& each : cases) {
-        const JobResult result = run(blankPages(2), {.hostAccepts = allBut("a"), .freeDiskBytes = each.freeBytes, .userAnswersOk = each.ok});
+        const JobResult result =
+            run(blankPages(2), {.hostAccepts = allBut("a"), .freeDiskBytes = each.freeBytes, .userAnswersOk = each.ok});
         EXPECT_EQ(result.printerData, "<");
         EXPECT_EQ(result.warningBoxes, each.boxes);
         EXPECT_EQ(result.jobDeletions, each.deletions);
@@ -115,7 +120,8 @@ TEST(OutputLibrary, EachFailedEntryHasItsOwnConsequence) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.failing);
-        const JobResult result = run(job, {.entrySucceeds = allBut(each.failing), .freeDiskBytes = each.driveFull ? 0 : kFourMegabytes});
+        const JobResult result =
+            run(job, {.entrySucceeds = allBut(each.failing), .freeDiskBytes = each.driveFull ? 0 : kFourMegabytes});
         EXPECT_EQ(result.calls.size(), each.calls);
         EXPECT_EQ(result.printerData, each.received);
         EXPECT_EQ(result.jobDeletions, each.deletions);
@@ -135,7 +141,8 @@ TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
     EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20)).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "b>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartDoc", 50)).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZEndPage", 50)).printerData, "<a>");
-    EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 39, collated(2))).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "a>");
+    EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 39, collated(2))).printerData,
+              "<" + kKeepAlive + "a" + kKeepAlive + "a>");
 }
 
 TEST(KeepAlive, MayBeRefused) {

@@ -10,10 +10,13 @@ namespace {
 using Warnings = std::vector<Error>;
 using Strips = std::vector<Strip>;
 
-Attrs tabled(const Value& size, int orientation = 0) { return {{Id::Orientation, ubyte(orientation)}, {Id::MediaSize, size}}; }
+Attrs tabled(const Value& size, int orientation = 0) {
+    return {{Id::Orientation, ubyte(orientation)}, {Id::MediaSize, size}};
+}
 
 Attrs custom(const Value& size, int units = 0, int orientation = 0) {
-    return {{Id::Orientation, ubyte(orientation)}, {Id::CustomMediaSize, size}, {Id::CustomMediaSizeUnits, ubyte(units)}};
+    return {
+        {Id::Orientation, ubyte(orientation)}, {Id::CustomMediaSize, size}, {Id::CustomMediaSizeUnits, ubyte(units)}};
 }
 
 Attrs with(Attrs attributes, Id id, int value) {
@@ -24,7 +27,8 @@ Attrs with(Attrs attributes, Id id, int value) {
 Job beginning(const Attrs& attributes) { return inSession().op(Op::BeginPage, attributes); }
 
 RunOptions feed(bool turned, PageMargins margins = {}) {
-    return {.record = {.dmCopies = 1, .pageMargins = margins, .driverData = {.turnedFeed = turned}}, .keepsPixels = false};
+    return {.record = {.dmCopies = 1, .pageMargins = margins, .driverData = {.turnedFeed = turned}},
+            .keepsPixels = false};
 }
 
 std::vector<PageGeometry> geometryOf(const Job& job, RunOptions options) {
@@ -42,10 +46,14 @@ TEST(BeginPage, Faults) {
         {"outside a session", Job().beginPage(), {IllegalOperatorSequence}},
         {"inside a page", Job::onPage().beginPage(), {IllegalOperatorSequence}},
         {"both kinds of size", beginning(with(letter, Id::CustomMediaSizeUnits, 0)), {IllegalAttributeCombination}},
-        {"simplex and duplex", beginning(with(with(letter, Id::SimplexPageMode, 0), Id::DuplexPageMode, 0)), {IllegalAttributeCombination}},
+        {"simplex and duplex",
+         beginning(with(with(letter, Id::SimplexPageMode, 0), Id::DuplexPageMode, 0)),
+         {IllegalAttributeCombination}},
         {"a side without duplex", beginning(with(letter, Id::DuplexPageSide, 0)), {IllegalAttributeCombination}},
         {"no orientation", beginning({{Id::MediaSize, ubyte(0)}}), {MissingAttribute}},
-        {"no units", beginning({{Id::Orientation, ubyte(0)}, {Id::CustomMediaSize, uint16Xy(1, 1)}}), {MissingAttribute}},
+        {"no units",
+         beginning({{Id::Orientation, ubyte(0)}, {Id::CustomMediaSize, uint16Xy(1, 1)}}),
+         {MissingAttribute}},
         {"simplex mode 1", beginning(with(letter, Id::SimplexPageMode, 1)), badValue},
         {"duplex mode 2", beginning(with(letter, Id::DuplexPageMode, 2)), badValue},
         {"units 3", beginning(custom(uint16Xy(1, 1), 3)), badValue},
@@ -70,7 +78,12 @@ TEST(BeginPage, AnnouncesTheSizeOfItsMedium) {
         {tabled(text("Tabloid")), false, 5120, 6600, 0, badSize},
         {tabled(ubyte(11)), false, 5120, 6600, 0, badSize},
         {tabled(text("DL")), true, 5216, 2598, 12},
-        {with(tabled(ubyte(6), 4), Id::MediaSource, 10), false, 3520, 4960, 0, {Error::IllegalMediaSource, Error::IllegalOrientation}},
+        {with(tabled(ubyte(6), 4), Id::MediaSource, 10),
+         false,
+         3520,
+         4960,
+         0,
+         {Error::IllegalMediaSource, Error::IllegalOrientation}},
         {custom(real32Xy(8.5, 11)), false, 5120, 6600, 0},
         {custom(uint16Xy(100, 150), 1), false, 2368, 3543, 0},
         {custom(uint16Xy(1000, 1500), 2), true, 3552, 2362, 0},
@@ -98,8 +111,9 @@ TEST(PageGeometry, FitsTheBandBuffersWhateverTheSizeTurnAndMargins) {
             EXPECT_EQ(pages.size(), 36u);
             for (const PageGeometry& each : pages) {
                 EXPECT_TRUE(each.bandCount <= 120 && each.bandCount * each.linesPerBand >= each.height &&
-                            each.wordsPerRow * 32 >= each.width && each.linesPerBand * each.wordsPerRow * 32 <= 1310720 &&
-                            !isEmpty(each.pageClipBox) && contains({0, 0, each.width - 1, each.height - 1}, each.pageClipBox))
+                            each.wordsPerRow * 32 >= each.width &&
+                            each.linesPerBand * each.wordsPerRow * 32 <= 1310720 && !isEmpty(each.pageClipBox) &&
+                            contains({0, 0, each.width - 1, each.height - 1}, each.pageClipBox))
                     << each.width << " x " << each.height << ", margin " << margin;
             }
         }
@@ -122,7 +136,8 @@ TEST(PageGeometry, TheRecordChoosesMirroredMarginsAndPlainOrientations) {
     options.record.reverseMode = 2;
     options.record.driverData.duplexMode = 4;
     options.record.driverData.pageTotal = 2;
-    const std::vector<PageGeometry> pages = geometryOf(Job::onPage(640, 800, 2).endPage().beginPage(640, 800, 3).end(), options);
+    const std::vector<PageGeometry> pages =
+        geometryOf(Job::onPage(640, 800, 2).endPage().beginPage(640, 800, 3).end(), options);
     EXPECT_EQ(pages.at(0).pageClipBox, (PixelBox{0, 0, 640 - 10 - 190, 800 - 20 - 190}));
     EXPECT_EQ(pages.at(1).pageClipBox, (PixelBox{0, 0, 640 - 30 - 95, 800 - 40 - 95}));
     EXPECT_EQ(pages[0].pageOrientation, 0);
@@ -130,7 +145,9 @@ TEST(PageGeometry, TheRecordChoosesMirroredMarginsAndPlainOrientations) {
 }
 
 TEST(BandOutput, NeverSendsTheLast190Lines) {
-    const auto stripsOfBar = [](int height) { return run(Job::onPage(128, height).noPen().rectangle(0, 0, 9, height).end()).strips; };
+    const auto stripsOfBar = [](int height) {
+        return run(Job::onPage(128, height).noPen().rectangle(0, 0, 9, height).end()).strips;
+    };
     EXPECT_EQ(stripsOfBar(512 + 200), (Strips{{0, 256}, {256, 256}, {512, 10}}));
     EXPECT_EQ(stripsOfBar(512 + 100), (Strips{{0, 256}, {256, 166}}));
     EXPECT_EQ(stripsOfBar(256 + 190), (Strips{{0, 256}}));
@@ -139,7 +156,8 @@ TEST(BandOutput, NeverSendsTheLast190Lines) {
 }
 
 TEST(BandOutput, SkipsEmptyBandsAndLeadingWhiteLines) {
-    Job job = Job::onPage(640, 1400).noPen().rectangle(500, 100, 510, 110).brush(255, 255, 255).rectangle(0, 600, 9, 610);
+    Job job =
+        Job::onPage(640, 1400).noPen().rectangle(500, 100, 510, 110).brush(255, 255, 255).rectangle(0, 600, 9, 610);
     const JobResult result = run(job.brush(255, 255, 254).rectangle(0, 800, 9, 810).end());
     EXPECT_EQ(result.strips, (Strips{{100, 156}, {767, 1}, {800, 224}}));
     EXPECT_EQ(result.pages.at(0).tagAt(505, 100), 194);
@@ -147,7 +165,8 @@ TEST(BandOutput, SkipsEmptyBandsAndLeadingWhiteLines) {
 }
 
 TEST(BandOutput, ADiscardedPageLeavesNothingOnTheNext) {
-    Job job = Job::onPage().brush(9, 9, 9).rectangle(0, 0, 50, 50).op(Op::PushGS).op(Op::EndPage, Id::PageCopies, uint16(0));
+    Job job =
+        Job::onPage().brush(9, 9, 9).rectangle(0, 0, 50, 50).op(Op::PushGS).op(Op::EndPage, Id::PageCopies, uint16(0));
     EXPECT_EQ(print(job.beginPage().rectangle(60, 60, 70, 70)), print(Job::onPage().rectangle(60, 60, 70, 70)));
     run(blankPages(22));
     EXPECT_EQ(pageCounters.pageStamp, 23u);
@@ -164,7 +183,8 @@ TEST(BandItems, ContinueFromBlockToBlock) {
             while (words.size() < 37) words.push_back(operands.emplace_back(uint16_t(operands.size())));
             ASSERT_TRUE(band_PutItem(5, words));
         }
-        const BandItemKind kinds[] = {{}, {36, [](std::span<const uint16_t> item) { walked.insert(walked.end(), item.begin(), item.end()); }}};
+        const BandItemKind kinds[] = {
+            {}, {36, [](std::span<const uint16_t> item) { walked.insert(walked.end(), item.begin(), item.end()); }}};
         band_WalkItems(Page_Head->pBandStore->itemLists[5].first, kinds);
     };
     run(blankPages(1), {.atEndPage = putAndWalk});

@@ -8,7 +8,9 @@ namespace vesk::test {
 namespace {
 
 Job sessionWith(int measure, const Value& units, int errorReport = 0) {
-    return Job().op(Op::BeginSession, {{Id::Measure, ubyte(measure)}, {Id::UnitsPerMeasure, units}, {Id::ErrorReport, ubyte(errorReport)}});
+    return Job().op(
+        Op::BeginSession,
+        {{Id::Measure, ubyte(measure)}, {Id::UnitsPerMeasure, units}, {Id::ErrorReport, ubyte(errorReport)}});
 }
 
 Bytes vendor(int64_t extension, int argument) {
@@ -37,8 +39,13 @@ TEST(Job, RunsWithoutAnOutputLibrary) {
 }
 
 TEST(JobRecord, ReachesTheOutputLibraryMapped) {
-    RunOptions options = {.record = {.PaperSizeID = 9, .pageTypeCode = 4, .jobOptionByte = 20, .pageOptionByte = 21,
-                                     .dmCopies = 3, .pageOptions = {0x10032, 0x20036}, .pageJobBlock = {99}}};
+    RunOptions options = {.record = {.PaperSizeID = 9,
+                                     .pageTypeCode = 4,
+                                     .jobOptionByte = 20,
+                                     .pageOptionByte = 21,
+                                     .dmCopies = 3,
+                                     .pageOptions = {0x10032, 0x20036},
+                                     .pageJobBlock = {99}}};
     const JobResult result = run(blankPages(1), options);
     EXPECT_EQ(result.pageStarts.at(0), (PageStart{32, 32, 1, 6, 20, 21, 3, {0x32, 0x36}}));
     EXPECT_EQ(result.driverData.pageJobByte, 99);
@@ -56,7 +63,8 @@ TEST(JobRecord, OnlyTheFirstTwoMarginsLoseTheBorder) {
     for (const auto& [given, mapped] : {std::pair<int16_t, int>{93, 93}, {94, 0}, {95, 0}, {96, 1}, {-5, -5}}) {
         run(Job(), {.record = {.pageMargins = {given, given, given, given}}});
         const PageMargins margins = printJobInfo.pageMargins;
-        EXPECT_EQ((PixelBox{margins.left, margins.top, margins.right, margins.bottom}), (PixelBox{mapped, mapped, given, given}));
+        EXPECT_EQ((PixelBox{margins.left, margins.top, margins.right, margins.bottom}),
+                  (PixelBox{mapped, mapped, given, given}));
     }
 }
 
@@ -65,14 +73,16 @@ TEST(JobRecord, NamesAreReadWithinTheirFields) {
     std::memset(options.record.deviceName, 'd', sizeof options.record.deviceName);
     std::memset(options.record.statusPrinterName, 's', sizeof options.record.statusPrinterName);
     options.portMonitor = "Dynamic Print Monitor";
-    EXPECT_EQ(run(inSession().raw({0x09}), options).openedPrinters, (Calls{std::string(264, 's'), std::string(256, 'd')}));
+    EXPECT_EQ(run(inSession().raw({0x09}), options).openedPrinters,
+              (Calls{std::string(264, 's'), std::string(256, 'd')}));
 }
 
 TEST(Session, Faults) {
     using enum Error;
     const Fault badValue = {IllegalAttributeValue, Subsystem::state};
     const auto source = [](int type, int order) {
-        return sessionWith(0, uint16Xy(1, 1)).op(Op::OpenDataSource, {{Id::SourceType, ubyte(type)}, {Id::DataOrg, ubyte(order)}});
+        return sessionWith(0, uint16Xy(1, 1))
+            .op(Op::OpenDataSource, {{Id::SourceType, ubyte(type)}, {Id::DataOrg, ubyte(order)}});
     };
     expectFaults({
         {"no units", Job().op(Op::BeginSession, Id::Measure, ubyte(0)), {MissingAttribute}},
@@ -89,7 +99,8 @@ TEST(Session, Faults) {
         {"an end with an attribute", inSession().op(Op::EndSession, Id::Measure, ubyte(0)), {IllegalAttribute}},
         {"source type 1", source(1, 0), badValue},
         {"byte order 2", source(0, 2), badValue},
-        {"a second source", source(0, 0).op(Op::OpenDataSource, {{Id::SourceType, ubyte(0)}, {Id::DataOrg, ubyte(0)}}),
+        {"a second source",
+         source(0, 0).op(Op::OpenDataSource, {{Id::SourceType, ubyte(0)}, {Id::DataOrg, ubyte(0)}}),
          {DataSourceNotClosed, Subsystem::state}},
         {"an unknown extension", inSession().raw(vendor(0x68701003, 0)), badValue},
         {"nothing to pass through", Job::onPage().op(Op::PassThrough).data({}), {InsufficientMemory}},
@@ -100,12 +111,14 @@ TEST(Session, Faults) {
 TEST(Session, VendorOperatorSetsTheHalftoneOptions) {
     const auto optionsAfter = [](const Bytes& operators) {
         std::tuple<int, int, bool> seen;
-        run(Job::onPage().raw(operators).end(),
-            {.atEndPage = [&] { seen = {colorState.htOptionA, colorState.htOptionB, colorState.htOptionFlag}; }});
+        run(Job::onPage().raw(operators).end(), {.atEndPage = [&] {
+                seen = {colorState.htOptionA, colorState.htOptionB, colorState.htOptionFlag};
+            }});
         return seen;
     };
     EXPECT_EQ(optionsAfter(vendor(0x68701001, 1) + vendor(0x68701002, 2)), std::tuple(2, 1, false));
-    EXPECT_EQ(optionsAfter(vendor(0x68701001, 0) + vendor(0x68701002, 1) + vendor(0x68702002, 0)), std::tuple(1, 2, true));
+    EXPECT_EQ(optionsAfter(vendor(0x68701001, 0) + vendor(0x68701002, 1) + vendor(0x68702002, 0)),
+              std::tuple(1, 2, true));
 }
 
 TEST(Session, PassThroughSwallowsItsDataAndSelectsAFont) {

@@ -27,7 +27,8 @@ HANDLE addPrinter() {
                              .pDataFile = description.data(),
                              .pConfigFile = driverFile,
                              .pDefaultDataType = dataType};
-    if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY)) {
+    if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
+                             APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY)) {
         giveUp("AddPrinterDriverEx");
     }
     PRINTER_INFO_2A printer = {.pPrinterName = name,

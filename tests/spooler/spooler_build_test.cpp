@@ -28,21 +28,25 @@ TEST(SpoolerBuild, EachPageTakesTheNextRecordAndMapsOnlyThose) {
     static JobManage list;
     SetJobManageHandle(&list);
     InitJobManage();
-    const PrintJobInfo records[] = {{.PaperSizeID = 9, .pageTypeCode = 15, .dmCopies = 2}, {.PaperSizeID = 1, .dmCopies = 3}};
+    const PrintJobInfo records[] = {{.PaperSizeID = 9, .pageTypeCode = 15, .dmCopies = 2},
+                                    {.PaperSizeID = 1, .dmCopies = 3}};
     for (const PrintJobInfo& record : records) EnterAJobInfo(&record);
     const PageStart first = {32, 32, 1, 12, 0, 0, 2}, later = {32, 32, 4, 1, 0, 0, 3};
     EXPECT_EQ(run(blankPages(3), options).pageStarts, (std::vector{first, later, later}));
     job_FreeJobList();
 }
 
-TEST(SpoolerBuild, CollatesThroughTheSpooler) { EXPECT_EQ(run(blankPages(3), collated(2, 3, 5)).printerData, "<ababcc>"); }
+TEST(SpoolerBuild, CollatesThroughTheSpooler) {
+    EXPECT_EQ(run(blankPages(3), collated(2, 3, 5)).printerData, "<ababcc>");
+}
 
 TEST(SpoolerBuild, ACancelledJobEndsWithoutZEndDocCopiesOrTail) {
     RunOptions options = collated(2);
     options.hostAccepts = allBut("b");
     const JobResult result = run(blankPages(3), options);
     EXPECT_EQ(result.printerData, "<a");
-    EXPECT_EQ(result.calls, (Calls{"ZStartJob", "ZStartDoc", "ZStartPage", "ZEndPage", "ZStartPage", "ZEndPage", "ZEndJob"}));
+    EXPECT_EQ(result.calls,
+              (Calls{"ZStartJob", "ZStartDoc", "ZStartPage", "ZEndPage", "ZStartPage", "ZEndPage", "ZEndJob"}));
     EXPECT_EQ(result.jobDeletions, 0);
 }
 
