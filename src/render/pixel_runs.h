@@ -44,7 +44,7 @@ inline void fillPixels(uint8_t* out, size_t count, const ColourRun& run) {
 }
 
 inline void fillBytes(uint8_t* out, size_t count, uint8_t value) {
-    const uint64_t word = uint64_t(value) * 0x0101010101010101;
+    const uint64_t word = uint64_t(value) * 0x0101010101010101u;
     const auto* from = reinterpret_cast<const uint8_t*>(&word);
     if (count > 16) {
         std::memset(out, value, count);
