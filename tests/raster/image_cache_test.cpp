@@ -4,7 +4,7 @@
 
 #include "raster/lifecycle.h"
 #include "render/image_draw.h"
-#include "render/player.h"
+#include "render/painter.h"
 #include "support/image_job.h"
 
 namespace vesk::test {
@@ -111,12 +111,14 @@ TEST_F(ImageCacheTest, ATurnedImageShedsItsDrawnColumnsWhenMemoryIsShort) {
 TEST_F(ImageCacheTest, OnlyTheLastPaintingPassOfABandTrimsOrReleases) {
     ImageRecord& record = addTurnedRecord();
     img_SetDecompressToHeap(false);
+    markedPixelCount = 0;
     for (const BandOutputMode mode : {BandOutputMode{PaintForm::live, false}, {PaintForm::maskPass, true}}) {
         bandMode = mode;
         for (int band = 0; band < 4; ++band) drawBand(record, band);
         ASSERT_EQ(imageCache.imgFirst, &record);
         EXPECT_EQ(record.rowPixels, 1024);
     }
+    EXPECT_EQ(markedPixelCount, 8u * 1024);
 }
 
 TEST(ImageCache, ASmallBudgetGivesTheSamePage) {

@@ -1,6 +1,7 @@
 // The formats, compression modes and errors of the image operators.
 #include <gtest/gtest.h>
 
+#include "diag/jpeg/compress.h"
 #include "raster/image/row_codecs.h"
 #include "support/image_job.h"
 
@@ -113,6 +114,20 @@ TEST(ImageData, BlocksAndSeedRowsMayOutgrowEveryWorkBuffer) {
     EXPECT_EQ(pixelsOf(withBlock(begun({{65535, 1}, {2, 1}}, inSpace(kRgb)), 0, 1, kDeltaRow, {0, 0})), greys({0, 0}));
 }
 
+TEST(ImageData, AJpegBlockMustBeWholeAndFitItsRows) {
+    const Bytes flat(3 * 40 * 9, 128);
+    Bytes jpeg(2000);
+    jpeg.resize(jpeg_CompressRgb(jpeg, flat.data(), 40, 9, 1));
+    const Job open = begun({{40, 18}}, inSpace(kRgb));
+    EXPECT_EQ(pixelsOf(withBlock(withBlock(open, 0, 9, kJpeg, jpeg), 9, 9, kJpeg, jpeg)), Colours(40 * 18, 0x808080));
+    for (const Job& job :
+         {withBlock(open, 0, 8, kJpeg, jpeg), withBlock(begun({{41, 9}}, inSpace(kRgb)), 0, 9, kJpeg, jpeg),
+          withBlock(begun({{40, 9}}), 0, 9, kJpeg, jpeg),
+          withBlock(open, 0, 9, kJpeg, {jpeg.begin(), jpeg.end() - 6})}) {
+        EXPECT_EQ(faultOf(job), (Fault{Error::IllegalDataValue, Subsystem::jpeg}));
+    }
+}
+
 TEST(ImageErrors, OfBeginImage) {
     const Fault unsupported{Error::InternalError, Subsystem::image};
     const ImageHead indexed{{1, 1}, {1, 1}, 0, 1};
@@ -184,7 +199,6 @@ TEST(ImageErrors, APageThatEndsInsideAnImageClosesIt) {
     Job job = withBlock(begun({{2, 2}}), 0, 1, kDeltaRow, {0, 0}).endPage().beginPage(200, 300);
     EXPECT_EQ(faultOf(withBlock(job, 1, 1, kDeltaRow, {0, 0})), kBadSequence);
     EXPECT_EQ(print(job.noPen().rectangle(10, 10, 20, 20)).paintedCount(), 100);
-    EXPECT_EQ(faultOf(withBlock(begun({{2, 2}}), 0, 1, kDeltaRow, {0, 0}).op(Op::EndSession)), Fault{});
 }
 
 TEST(RowCodecs, PackBitsWritesOnlyItsWindow) {

@@ -7,6 +7,7 @@
 #include "raster/lifecycle.h"
 #include "render/image_band.h"
 #include "support/image_job.h"
+#include "support/pattern_builder.h"
 
 namespace vesk::test {
 namespace {
@@ -76,6 +77,15 @@ TEST(ImageDraw, ABlockDoesNotShowThroughTheTransparentStartOfTheNext) {
 TEST(ImageDraw, TheBrushIsThePatternOperand) {
     Job job = Job::onPage().brush(0x0F, 0, 0xF0).moveTo(10, 10);
     EXPECT_EQ(print(drawImage(job, {}, [](int, int) { return 0x010230; })).at(10, 10), 0xF1023Fu);
+}
+
+TEST(ImageDraw, APatternBrushShowsThroughEveryBlockAndBand) {
+    Job job = Job::onPage();
+    selectPattern(definePattern(job, {2, 2, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0}})).moveTo(11, 241);
+    const PrintedPage page = print(drawImage(
+        job, {{9, 30}}, [](int, int y) { return y << 8; }, 7));
+    const auto merged = [](int x, int y) { return (y - 241) << 8 | (1 + x % 2 + y % 2 * 2); };
+    EXPECT_EQ(countWrong(page, {11, 241, 19, 270}, merged), 0);
 }
 
 TEST(ImageDraw, OneGreyPixelPerRowDrawsEveryRow) {
@@ -212,7 +222,7 @@ TEST(ImageDraw, PhotographsAndMasksAreLikeGhostscripts) {
                        row x 3 mul 2 add x y add 2 mul put } for /y y 1 add def row } false 3 colorimage
             grestore } def
         0 60 60 photo 90 380 60 photo 180 220 400 photo 270 280 420 photo
-        0.8 0 0 setrgbcolor 100 100 translate 200 150 scale
+        0.3 setgray 100 100 translate 200 150 scale
         8 4 true [8 0 0 -4 0 4] <A5 5A F0 33> imagemask showpage)";
     for (const char* options : {"", "-dCompressMode=2", "-dCompressMode=3"}) {
         EXPECT_LT(unlikenessToGhostscript(program, options), 0.005) << options;
