@@ -92,7 +92,9 @@ int render(const std::string& jobPath, const char* prefix) {
                              sizeof record - VESK_STREAM_RECORD_OFFSET);
 
     if (pages->failed()) return EXIT_FAILURE;
-    if (errorRecord.code != Error::none) return fail(jobPath + ": " + describeError());
+    // The record may also hold an error that the job went on from.
+    const bool stoppedByError = job_LastOutcome() == JobOutcome::fault && errorRecord.code != Error::none;
+    if (stoppedByError || errorRecord.code == Error::InsufficientMemory) return fail(jobPath + ": " + describeError());
     if (job_LastOutcome() != JobOutcome::complete) {
         return fail(jobPath + ": the job breaks off after operator " + std::to_string(errorRecord.opCount));
     }

@@ -121,9 +121,11 @@ TEST(Session, VendorOperatorSetsTheHalftoneOptions) {
               std::tuple(1, 2, true));
 }
 
-TEST(Session, PassThroughSwallowsItsDataAndSelectsAFont) {
-    Job job = Job::onPage().op(Op::PassThrough).data(Bytes(1000, 0x09));
-    EXPECT_EQ(faultOf(job.moveTo(0, 0).op(Op::Text, Id::TextData, text("a")).end()), Fault{});
+TEST(Session, PassThroughSwallowsItsDataAndGoesOnWithoutItsFont) {
+    const JobResult result = run(Job::onPage().op(Op::PassThrough).data(Bytes(1000, 0x09)).end());
+    EXPECT_EQ(result.fault, (Fault{Error::FontUndefinedNoSubstituteFound, Subsystem::text}));
+    EXPECT_EQ(result.printerData, "<a>");
+    EXPECT_EQ(result.jobDeletions, 0);
 }
 
 TEST(PortStatus, ComesFromTheLibraryOfThePortsMonitor) {
