@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -42,6 +43,7 @@ void report(SystemLibrary* module, const std::string& path, int copies) {
     PrintJobInfo record = tools::plainRecord();
     record.dmCopies = copies;
     record.dmCollate = 1;
+    if (copies > 1) std::strcpy(record.statusPrinterName, kPrinterName);
     const Digest digest = renderJob(module, job, record);
     std::fclose(job);
     std::printf("%s x%d %" PRIu64 " %" PRIx64 " %" PRIx64 "\n", path.c_str(), copies, digest.length, digest.sum,
@@ -57,7 +59,7 @@ void giveUp(const char* what) {
 
 }  // namespace vesk::test
 
-// Arguments: the library, and a file with the path of a job on each line. The last job is also printed collated.
+// Arguments: the library, and a file with the path of a job on each line. The first job is also printed collated.
 int main(int count, char** words) {
     using namespace vesk;
     if (count != 3) test::giveUp("usage: host LIBRARY JOB_LIST");
@@ -68,7 +70,9 @@ int main(int count, char** words) {
     test::useManagers(module);
 
     std::ifstream list(words[2]);
-    std::string last;
-    for (std::string path; std::getline(list, path); last = path) test::report(module, path, 1);
-    test::report(module, last, 3);
+    std::string path;
+    std::getline(list, path);
+    test::report(module, path, 3);
+    do test::report(module, path, 1);
+    while (std::getline(list, path));
 }

@@ -10,6 +10,8 @@
 
 namespace vesk::test {
 
+constexpr char kPrinterName[] = "VeskRP test";
+
 // The same for the same bytes, however they are cut into blocks.
 struct Digest {
     uint64_t length = 0;

@@ -9,7 +9,7 @@
 namespace vesk::test {
 namespace {
 
-char name[] = "VeskRP test";
+char* const name = const_cast<char*>(kPrinterName);
 
 std::string fullPath(const char* path) {
     char full[MAX_PATH];
