@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "job_file.h"
 #include "vesk/managers.h"
@@ -70,9 +71,8 @@ int main(int count, char** words) {
     test::useManagers(module);
 
     std::ifstream list(words[2]);
-    std::string path;
-    std::getline(list, path);
-    test::report(module, path, 3);
-    do test::report(module, path, 1);
-    while (std::getline(list, path));
+    std::vector<std::string> paths;
+    for (std::string path; std::getline(list, path);) paths.push_back(path);
+    for (const std::string& path : paths) test::report(module, path, 1);
+    test::report(module, paths.at(0), 3);
 }
