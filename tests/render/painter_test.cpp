@@ -1,0 +1,184 @@
+#include "render/painter.h"
+
+#include <gtest/gtest.h>
+
+#include "render/image_spans.h"
+#include "render/rop.h"
+#include "support/run_job.h"
+
+namespace vesk::test {
+namespace {
+
+// The truth table, read bit by bit.
+Rgb byTruthTable(int code, Rgb p, Rgb s, Rgb d) {
+    Rgb result = 0;
+    for (int bit = 0; bit < 24; ++bit)
+        result |= (code >> (4 * (p >> bit & 1) + 2 * (s >> bit & 1) + (d >> bit & 1)) & 1) << bit;
+    return result;
+}
+
+Rgb byPixelRule(int code, int txMode, Rgb p, Rgb s, Rgb d) {
+    const bool skips[] = {false, p == kWhite && s != kWhite, s == kWhite, p == kWhite || s == kWhite};
+    return skips[txMode] ? d : byTruthTable(code, p, s, d);
+}
+
+TEST(RopTable, EveryEntryIsItsTruthTable) {
+    rop_PatternA = 0xF0F0F0F0;
+    const auto codeOf = [](size_t entry) { return rop_TableA[entry](0xCCCCCCCC, 0xAAAAAAAA); };
+    for (uint32_t code = 0; code < 256; ++code) EXPECT_EQ(codeOf(code), code * 0x01010101);
+    EXPECT_EQ(codeOf(262), 0x66666666u);
+    EXPECT_EQ(codeOf(274), 0xCCCCCCCCu);
+    EXPECT_EQ(codeOf(281), 0x33333333u);
+    EXPECT_EQ(codeOf(290), 0xFCFCFCFCu);
+}
+
+class Painters : public testing::Test {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr Rgb kColours[] = {0x123456, kWhite, 0, 0xF0CCAA, kWhite, 0xFF00FF, 0x0F33FF};
+
+    static Rgb below(int x) { return kColours[x / 3 % 7]; }
+    static Rgb sourceAt(int x) { return kColours[x % 7]; }
+    static Rgb tileAt(int x) { return kColours[x % 5]; }
+    static uint8_t* pixel(int x) { return &bandBuffers.BandRgbBuffer[3 * x]; }
+
+    void SetUp() override {
+        ASSERT_TRUE(job_AllocWorkBuffers());
+        band_ClearRaster();
+        band_RgbBeginBand({0, 7, 0, kWidth, kWidth / 32});
+        for (int x = 0; x < kWidth; ++x) {
+            storeRgb(&sources[3 * x], sourceAt(x));
+            storeRgb(&tile[3 * x], tileAt(x));
+        }
+        patternGroup = {tile, 3, 0, 0, 5, 1};
+    }
+
+    void TearDown() override {
+        patternGroup = {};
+        job_FreeWorkBuffers();
+    }
+
+    // Paints x0..x1 of a prepared row, and compares the span and its neighbours with the rule.
+    template <class Paint, class Operands>
+    testing::AssertionResult followsRule(int x0, int x1, Paint paint, Operands operandsAt) {
+        const int txMode = bandPlayer.paintTx + 2 * bandPlayer.sourceTx;
+        for (int x = x0 - 1; x <= x1 + 1; ++x) storeRgb(pixel(x), below(x));
+        paint(x0, x1);
+        for (int x = x0 - 1; x <= x1 + 1; ++x) {
+            const auto [p, s] = operandsAt(x);
+            const Rgb expected =
+                x < x0 || x > x1 ? below(x) : byPixelRule(bandPlayer.rop_CurrentIndex, txMode, p, s, below(x));
+            if (loadRgb(pixel(x)) != expected) {
+                return testing::AssertionFailure()
+                       << "code " << int(bandPlayer.rop_CurrentIndex) << " mode " << txMode << " x " << x;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    uint8_t sources[3 * kWidth];
+    uint8_t tile[3 * kWidth];
+};
+
+TEST_F(Painters, EveryLoopAgreesWithThePixelRuleForAllCodesAndModes) {
+    for (int state = 0; state < 1024; ++state) {
+        bandPlayer.rop_CurrentIndex = uint8_t(state);
+        bandPlayer.paintTx = state & 256;
+        bandPlayer.sourceTx = state & 512;
+        const int last = state % 64 == 7 ? 600 : 22 + state % 37;
+        for (const Rgb p : {0u, 0x5AF0C3u, kWhite}) {
+            rop_PatternA = bandPlayer.brushColour = p;
+            for (const Rgb s : {0u, 0x3CCC96u, kWhite}) {
+                bandPlayer.sourceColour = s;
+                const auto plainRule = [&](int a, int b) {
+                    while (a <= b) band_RgbRopPixel(pixel(a++), s);
+                };
+                ASSERT_TRUE(followsRule(2, 9, plainRule, [&](int) { return std::pair(p, s); }));
+                ASSERT_TRUE(followsRule(
+                    2, last, [](int a, int b) { band_RgbSpanSource(0, a, b); }, [&](int) { return std::pair(p, s); }));
+                ASSERT_TRUE(followsRule(
+                    2, last, [](int a, int b) { band_RgbSpanTiled(0, a, b); },
+                    [&](int x) { return std::pair(tileAt(x), s); }));
+            }
+            for (const bool tiled : {false, true}) {
+                ASSERT_TRUE(followsRule(
+                    2, last, [&](int a, int b) { band_RgbSpanPixels(0, a, b, &sources[3 * a], tiled); },
+                    [&](int x) { return std::pair(tiled ? tileAt(x) : p, sourceAt(x)); }));
+            }
+        }
+    }
+}
+
+TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
+    bandPlayer.brushColour = 0x123456;
+    for (int count = 1; count < 70; ++count) {
+        band_ClearRaster();
+        SpanPainter(Tag::vector, Pattern::brush)(0, 5, 4 + count);
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= 5 && x < 5 + count;
+            ASSERT_EQ(loadRgb(pixel(x)), inside ? 0x123456 : kWhite);
+            ASSERT_EQ(bandBuffers.BandTagPlane[x], inside ? 194 : 0);
+        }
+    }
+    band_ClearRaster();
+    EXPECT_EQ(std::ranges::count(bandBuffers.BandRgbBuffer, 0xFF), int(kRgbBufferBytes));
+}
+
+TEST_F(Painters, SpansStopAtTheBand) {
+    const SpanPainter paint(Tag::vector, Pattern::brush);
+    for (const int y : {-1, 3, 8}) paint(y, -40000, 40000);
+    EXPECT_EQ(std::ranges::count(bandBuffers.BandTagPlane, 194), kWidth);
+    EXPECT_EQ(bandBuffers.BandTagPlane[3 * kWidth], 194);
+}
+
+TEST_F(Painters, ImageMergedIntoTextOrShapesIsTaggedAsVectorPixelByPixel) {
+    const auto tagsAfter = [](uint8_t code) {
+        std::ranges::copy(Bytes{0, 3, 0, 194, 129}, bandBuffers.BandTagPlane.begin());
+        bandPlayer.rop_CurrentIndex = code;
+        band_RgbSpanSource(0, 0, 4);
+        return Bytes(&bandBuffers.BandTagPlane[0], &bandBuffers.BandTagPlane[5]);
+    };
+    EXPECT_EQ(tagsAfter(0x66), (Bytes{129, 194, 129, 194, 129}));
+    EXPECT_EQ(tagsAfter(0x88), tagsAfter(0x66));
+    EXPECT_EQ(tagsAfter(0xCC), Bytes(5, 129));
+}
+
+TEST(RasterOperations, ReachTheBandFromAJob) {
+    constexpr Rgb kBelow = 0xAA55C3;
+    for (const Rgb brush : {0x0FF0CCu, kWhite}) {
+        Job job = Job::onPage().noPen().brush(0xC3, 0x55, 0xAA).rectangle(0, 0, 545, 100);
+        job.brush(uint8_t(brush), uint8_t(brush >> 8), uint8_t(brush >> 16));
+        for (int mode = 0; mode < 4; ++mode) {
+            job.op(Op::SetPaintTxMode, Id::TxMode, ubyte(mode & 1))
+                .op(Op::SetSourceTxMode, Id::TxMode, ubyte(mode >> 1));
+            // Code 255 strokes even with a null pen, so it keeps its distance.
+            for (int code = 0; code < 256; ++code) {
+                const int x = code == 255 ? 530 : 2 * code;
+                job.rop(code).rectangle(x, 10 * mode, x + 2, 10 * mode + 4);
+            }
+        }
+        const PrintedPage page = print(job);
+        for (int index = 0; index < 1024; ++index) {
+            const int code = index % 256, mode = index / 256;
+            // A code that changes nothing once the transparent cases are struck from its truth table is not drawn.
+            const int struck = (mode & 1 && code >> 4 != (code & 15) ? 0x30 : 0) |
+                               (mode & 2 && (code & 0xCC) >> 2 != (code & 0x33) ? 0xCC : 0);
+            const bool drawn = ((code ^ 0xAA) & ~struck) != 0;
+            ASSERT_EQ(page.at(code == 255 ? 530 : 2 * code, 10 * mode),
+                      drawn ? byPixelRule(code, mode, brush, 0, kBelow) : kBelow)
+                << index;
+        }
+    }
+}
+
+TEST(RasterOperations, NullBrushFillsOnlyWhereThePatternPlaysNoPart) {
+    const auto filled = [](int code) {
+        return print(Job::onPage().noPen().noBrush().rop(code).rectangle(0, 0, 10, 10)).count(0);
+    };
+    EXPECT_EQ(filled(0x00), 100);
+    EXPECT_EQ(filled(0xCC), 100);
+    EXPECT_EQ(filled(0xF0), 0);
+}
+
+}  // namespace
+}  // namespace vesk::test

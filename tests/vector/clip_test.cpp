@@ -1,0 +1,89 @@
+#include "vector/oracle.h"
+
+namespace vesk::test {
+namespace {
+
+Job& flood(Job& job) { return job.noPen().rectangle(-10, -10, 700, 900); }
+
+Job& intersect(Job& job, const Coordinates& points) {
+    return job.polygon(points).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0));
+}
+
+TEST(Clip, IntersectsEveryClipWithRectanglesAndPaths) {
+    const Coordinates paths[] = {cornersOf(60, 40, 330, 560), {10, 200, 480, 30, 430, 590, 200, 380}};
+    const Coordinates again = {250, 0, 520, 560, 0, 520};
+    for (const ClipCase& clip : clipCases()) {
+        for (const Coordinates& path : paths) {
+            Job job = clip.page;
+            EXPECT_TRUE(covers(print(flood(intersect(job, path))), clip.visible & polygonShape(path))) << clip.name;
+            job = clip.page;
+            EXPECT_TRUE(covers(print(flood(intersect(intersect(job, path), again))),
+                               clip.visible & polygonShape(path) & polygonShape(again)))
+                << clip.name;
+        }
+    }
+}
+
+TEST(Clip, EmptyAndDegenerateClips) {
+    const int wholePage = (640 - 95) * (800 - 190);
+    const std::pair<Job, int> cases[] = {
+        {Job::onPage().clipToPath(), 0},
+        {Job::onPage().moveTo(50, 50).clipToPath(), 0},
+        {Job::onPage()
+             .clipRectangle(0, 0, 50, 50)
+             .polygon(cornersOf(60, 60, 90, 90))
+             .op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)),
+         0},
+        {Job::onPage().polygon({0, -50, 90, -40, 50, -10}).clipToPath(), 0},
+        {Job::onPage().moveTo(10, 50).lineTo(300, 50).clipToPath(true), wholePage},
+        {Job::onPage().clipRectangle(0, 2000, 50, 2100, true), wholePage},
+        {Job::onPage().clipRectangle(0, 0, 50, 50).op(Op::SetClipToPage), wholePage},
+        // Far from the page on all sides, although it does not enclose it.
+        {Job::onPage().polygon({-20000, -20000, 20000, -20000, 20000, 20000, 19000, -19000}).clipToPath(), wholePage},
+    };
+    for (auto [job, painted] : cases) EXPECT_EQ(print(flood(job)).paintedCount(), painted);
+}
+
+TEST(Clip, RectangleThatOnlyTouchesTheClipPaintsNothing) {
+    EXPECT_EQ(print(Job::onPage().noPen().clipRectangle(0, 0, 100, 100).rectangle(100, 10, 200, 50)).paintedCount(), 0);
+}
+
+TEST(Clip, ComesBackWithPopGSAndCanBecomeThePath) {
+    const Coordinates outer = {20, 20, 400, 60, 200, 500};
+    Job job = Job::onPage().noPen().polygon(outer).clipToPath().op(Op::PushGS);
+    job.polygon({0, 0, 500, 0, 0, 300})
+        .op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0))
+        .rectangle(0, 0, 1, 1)
+        .op(Op::PopGS);
+    Job asPath = job;
+    EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
+    asPath.op(Op::SetPathToClip).op(Op::PushGS).lineTo(500, 500).op(Op::PopGS).op(Op::PaintPath);
+    EXPECT_TRUE(covers(print(asPath), polygonShape(outer)));
+}
+
+TEST(Clip, MoreRectanglesThanIdsCanName) {
+    Job job = Job::onPage().noBrush().penWidth(40);
+    for (int i = 0; i < 4200; ++i) {
+        const int x = 4 * (i % 100), y = 4 * (i / 100);
+        job.clipRectangle(x, y, x + 2, y + 2).moveTo(x - 30, y - 20).lineTo(x + 30, y + 20).op(Op::PaintPath);
+    }
+    const PrintedPage page = print(job);
+    EXPECT_EQ(page.paintedCount(), 4200 * 4);
+    EXPECT_EQ(page.paintedBox(), (PixelBox{0, 0, 397, 165}));
+}
+
+TEST(Clip, SecondSignedOriginWidensThePrintableAreaOfTheRealPage) {
+    RunOptions options;
+    options.record.widenPrintable = 1;
+    options.record.pageMargins.right = 300;
+    const auto rightEdge = [&](int origins) {
+        Job job = Job::onPage();
+        while (origins-- > 0) job.op(Op::SetPageOrigin, Id::PageOrigin, xy(95, 95));
+        return run(flood(job.op(Op::SetClipToPage)).end(), options).pages.at(0).paintedBox().right;
+    };
+    EXPECT_EQ(rightEdge(1), 640 - 300 - 95 - 1);
+    EXPECT_EQ(rightEdge(2), 640 - 190 - 1);
+}
+
+}  // namespace
+}  // namespace vesk::test

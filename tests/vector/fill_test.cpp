@@ -1,0 +1,176 @@
+#include "vector/oracle.h"
+
+namespace vesk::test {
+namespace {
+
+Job fillPage() { return Job::onPage().noPen(); }
+
+Job& scale(Job& job, float factor) { return job.op(Op::SetPageScale, Id::PageScale, real32Xy(factor, factor)); }
+
+TEST(Fill, RectangleCoversWholePixelsWithItsColourAndTag) {
+    const PrintedPage page = print(fillPage().brush(1, 2, 3).rectangle(10, 5, 20, 8));
+    EXPECT_EQ(page.paintedBox(), (PixelBox{10, 5, 19, 7}));
+    EXPECT_EQ(page.count(0x030201), 30);
+    EXPECT_EQ(page.tagAt(10, 5), 194);
+}
+
+TEST(Fill, RectangleEdgesInTenthsOfAPixel) {
+    const std::pair<Value, PixelBox> cases[] = {
+        {box(102, 100, 105, 200), {10, 10, 10, 19}},  // 0.3 wide still shows
+        {box(106, 100, 204, 200), {10, 10, 19, 19}},
+        {box(100, 106, 206, 208), {10, 10, 20, 19}},  // only the right edge rounds
+        {box(100, 100, 100, 200), {0, 0, -1, -1}},
+    };
+    for (const auto& [tenths, expected] : cases) {
+        Job job = fillPage();
+        EXPECT_EQ(print(scale(job, 0.1f).op(Op::Rectangle, Id::BoundingBox, tenths)).paintedBox(), expected);
+    }
+}
+
+TEST(Fill, TangledPolygonsUnderBothRulesAndEveryClip) {
+    std::mt19937 random(1);
+    for (const ClipCase& clip : clipCases()) {
+        for (int round = 0; round < 6; ++round) {
+            const Coordinates points = randomPoints(random, 5 + 3 * round);
+            Job job = clip.page;
+            job.noPen().op(Op::SetFillMode, Id::FillMode, ubyte(round % 2)).polygon(points).op(Op::PaintPath);
+            EXPECT_TRUE(covers(print(job), polygonShape(points, round % 2) & clip.visible))
+                << clip.name << " " << round;
+        }
+    }
+}
+
+TEST(Fill, PaintsNoPixelTwiceAndLeavesNoCrack) {
+    std::mt19937 random(2);
+    Job job = fillPage().rop(0x55).op(Op::NewPath);  // inverts
+    Shape all = discShape(0, 0, -1);
+    for (int i = 0; i < 12; ++i) {
+        const int x = int(random() % 300), y = int(random() % 400);
+        const Coordinates triangle = {x, y, x + 200, y + 30 + i, x + 50, y + 190};
+        job.moveTo(x, y).lineTo(triangle[2], triangle[3]).lineTo(triangle[4], triangle[5]);
+        all = all | polygonShape(triangle);
+    }
+    const PrintedPage page = print(job.op(Op::PaintPath));
+    EXPECT_TRUE(covers(page, all));
+    EXPECT_EQ(page.count(0), page.paintedCount());
+}
+
+TEST(Fill, PathsFarOffThePageKeepTheirInside) {
+    const Coordinates paths[] = {
+        {-30000, -20000, 30000, -25000, 200, 32000},    // no edge comes near the page
+        {-20000, -19800, 20000, 20200, 30000, -30000},  // leaves and comes back round a corner
+        {100, 100, 400, 150, 32000, 32000, -32000, 20000},
+        {-32000, 300, 300, 200, 310, -32000, -32000, -32000},  // starts outside
+    };
+    for (const Coordinates& points : paths) {
+        Job open = fillPage();
+        EXPECT_TRUE(covers(print(polyline(open, points).op(Op::PaintPath)), polygonShape(points)));
+        EXPECT_TRUE(covers(print(fillPage()
+                                     .polygon(points)
+                                     .op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0))
+                                     .rectangle(0, 0, 640, 800)),
+                           polygonShape(points)));
+    }
+    const PrintedPage huge = print(fillPage().op(Op::Ellipse, Id::BoundingBox, box(-29750, 100, 30250, 32700)));
+    EXPECT_TRUE(covers(
+        huge, [](double, double y) { return y - 100.5; }, 2.5));
+}
+
+TEST(Fill, BannerIsFilledBelowTheUsualRange) {
+    const PrintedPage page =
+        print(Job::onPage(200, 20000).noPen().polygon({10, 19000, 90, 19000, 50, 19500}).op(Op::PaintPath));
+    EXPECT_EQ(page.paintedBox().top, 19000);
+    EXPECT_NEAR(page.paintedCount(), 80 * 500 / 2, 300);
+}
+
+TEST(Fill, EllipticShapes) {
+    const Attr frame = {Id::BoundingBox, box(50, 100, 450, 500)};
+    const Shape disc = discShape(250, 300, 200);
+    const Attrs eastToNorth = {frame, {Id::StartPoint, xy(900, 300)}, {Id::EndPoint, xy(250, 0)}};
+    const Attrs oblique = {frame, {Id::StartPoint, xy(350, 250)}, {Id::EndPoint, xy(200, 400)}};
+    const Shape corner =
+        discShape(110, 160, 60) | discShape(390, 160, 60) | discShape(110, 440, 60) | discShape(390, 440, 60);
+    const std::pair<Job, Shape> cases[] = {
+        {fillPage().op(Op::Ellipse, {frame}), disc},
+        {fillPage().op(Op::Pie, eastToNorth), disc & polygonShape(cornersOf(250, 0, 600, 300))},
+        {fillPage().op(Op::Chord, eastToNorth), disc & polygonShape({150, 0, 550, 400, 550, 0})},
+        {fillPage().op(Op::Pie, oblique), disc & outside(polygonShape({250, 300, 1250, -200, 1250, 1300, -250, 1300}))},
+        {fillPage().op(Op::Pie, {frame, {Id::StartPoint, xy(260, 290)}, {Id::EndPoint, xy(270, 280)}}), disc},
+        {fillPage()
+             .op(Op::ArcPath, {eastToNorth[0], eastToNorth[1], eastToNorth[2], {Id::ArcDirection, ubyte(0)}})
+             .op(Op::PaintPath),
+         disc & outside(polygonShape({150, 0, 550, 400, 550, 0}))},
+        {fillPage().op(Op::RoundRectangle, {frame, {Id::EllipseDimension, uint16Xy(120, 120)}}),
+         corner | polygonShape(cornersOf(110, 100, 390, 500)) | polygonShape(cornersOf(50, 160, 450, 440))},
+        {fillPage().op(Op::RoundRectangle, {frame, {Id::EllipseDimension, uint16Xy(400, 400)}}), disc},
+        // Large enough to be built from eighths.
+        {fillPage().op(Op::Chord, {{Id::BoundingBox, box(-4000, -4000, 1000, 1000)},
+                                   {Id::StartPoint, xy(-1400, 900)},
+                                   {Id::EndPoint, xy(900, -1400)}}),
+         discShape(-1500, -1500, 2500)},
+    };
+    for (const auto& [job, shape] : cases) EXPECT_TRUE(covers(print(job), shape, 2.5)) << &job - &cases[0].first;
+}
+
+TEST(Fill, EveryFormOfPointDataGivesTheSamePath) {
+    const auto paintOf = [](Job job) { return print(job.op(Op::PaintPath)); };
+    const auto withData = [](Op opcode, int type, int count, const Bytes& data) {
+        return fillPage()
+            .moveTo(100, 100)
+            .op(opcode, {{Id::NumberOfPoints, ubyte(count)}, {Id::PointType, ubyte(type)}})
+            .data(data);
+    };
+    const PrintedPage triangle = paintOf(fillPage().moveTo(100, 100).lineTo(200, 120).lineTo(130, 220));
+    ASSERT_GT(triangle.paintedCount(), 5000);
+    EXPECT_EQ(paintOf(withData(Op::LinePath, 0, 2, {200, 120, 130, 220})), triangle);
+    EXPECT_EQ(paintOf(withData(Op::LineRelPath, 1, 2, {100, 20, uint8_t(-70), 100})), triangle);
+    EXPECT_EQ(paintOf(withData(Op::LineRelPath, 3, 2, littleEndian<int16_t, int>({100, 20, -70, 100}))), triangle);
+    Job highFirst = fillPage()
+                        .op(Op::CloseDataSource)
+                        .op(Op::OpenDataSource, {{Id::SourceType, ubyte(0)}, {Id::DataOrg, ubyte(0)}});
+    highFirst.moveTo(90, 90).op(Op::SetCursorRel, Id::Point, xy(10, 10));
+    EXPECT_EQ(paintOf(highFirst.op(Op::LinePath, {{Id::NumberOfPoints, ubyte(2)}, {Id::PointType, ubyte(2)}})
+                          .data({0, 200, 0, 120, 0, 130, 0, 220})),
+              triangle);
+
+    const PrintedPage curves =
+        paintOf(withData(Op::BezierPath, 0, 6, {200, 100, 220, 150, 200, 200, 150, 250, 100, 200, 110, 190}));
+    ASSERT_GT(curves.paintedCount(), 5000);
+    Job relative = withData(Op::BezierRelPath, 1, 3, {100, 0, 120, 50, 100, 100});
+    relative.op(Op::BezierRelPath,
+                {{Id::ControlPoint1, xy(-50, 50)}, {Id::ControlPoint2, xy(-100, 0)}, {Id::EndPoint, xy(-90, -10)}});
+    EXPECT_EQ(paintOf(relative), curves);
+}
+
+Bytes scanLine(int x, int y, const Bytes& pairs) {
+    return littleEndian<int16_t, int>({x, y, int(pairs.size() / 2)}) + Bytes{0} + pairs;
+}
+
+TEST(ScanLines, RunsIncludeBothEndsAndFollowTheCtm) {
+    const auto runs = [](Job job) {
+        return print(
+            job.op(Op::BeginScan).op(Op::ScanLineRel).data(Bytes{3} + scanLine(20, 30, {0, 10, 5, 2})).op(Op::EndScan));
+    };
+    const PrintedPage level = runs(Job::onPage());
+    EXPECT_EQ(level.paintedBox(), (PixelBox{20, 30, 37, 30}));
+    EXPECT_EQ(level.paintedCount(), 11 + 3);
+    EXPECT_EQ(runs(Job::onPage()
+                       .op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(0, 300))
+                       .op(Op::SetPageRotation, Id::PageAngle, uint16(90)))
+                  .paintedBox(),
+              (PixelBox{30, 263, 30, 280}));
+    EXPECT_EQ(runs(Job::onPage().noBrush()).paintedCount(), 0);
+}
+
+TEST(ScanLines, ObeyEveryClip) {
+    for (const ClipCase& clip : clipCases()) {
+        Bytes lines = {3};
+        for (int y = 50; y < 550; ++y) lines = std::move(lines) + scanLine(40, y, {0, 200, 0, 240});
+        Job job = clip.page;
+        job.op(Op::BeginScan).op(Op::ScanLineRel, Id::NumberOfScanLines, uint16(500)).data(lines).op(Op::EndScan);
+        EXPECT_TRUE(covers(print(job), polygonShape(cornersOf(40, 50, 481, 550)) & clip.visible)) << clip.name;
+    }
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "support/run_job.h"
+
+namespace vesk::test {
+namespace {
+
+using enum Error;
+constexpr auto kernel = Subsystem::kernel, state = Subsystem::state, vector = Subsystem::vector, ge = Subsystem::ge,
+               image = Subsystem::image, inText = Subsystem::text;
+
+Job bare() { return Job::onPage(); }
+Job atCursor() { return Job::onPage().moveTo(10, 10); }
+Job scanning() { return Job::onPage().op(Op::BeginScan); }
+
+TEST(VectorOperators, ReportBadAttributesAndData) {
+    const Attrs twoWords = {{Id::NumberOfPoints, ubyte(2)}, {Id::PointType, ubyte(2)}};
+    const Attrs threeBytes = {{Id::NumberOfPoints, ubyte(3)}, {Id::PointType, ubyte(0)}};
+    const Attr frame = {Id::BoundingBox, box(0, 0, 100, 50)};
+    const Attr end = {Id::EndPoint, xy(1, 1)};
+    const std::pair<Job, Fault> cases[] = {
+        {bare().op(Op::PushGS, {end}), {IllegalAttribute}},
+        {bare().op(Op::PopGS), {}},
+        {bare().op(Op::Comment), {}},
+        {bare().op(Op::Comment, Id::CommentData, ubyte(1)), {IllegalAttributeDataType}},
+        {bare().op(Op::SetCharAngle, Id::CharAngle, sint16(-360)), {}},
+        {bare().op(Op::SetCharAngle, Id::CharAngle, real32(360.5f)), {IllegalAttributeValue, inText}},
+        {bare().op(Op::SetCharAngle, Id::CharAngle, ubyte(1)), {IllegalAttributeDataType}},
+        {bare().op(Op::SetCharScale, Id::CharScale, xy(1, 1)), {IllegalAttributeDataType, inText}},
+        {bare().op(Op::SetCharShear, Id::CharShear, xy(1, 1)), {}},
+        {bare().op(Op::SetCharBoldValue, Id::CharBoldValue, ubyte(1)), {IllegalAttributeDataType, inText}},
+        {bare().op(Op::SetCharSubMode, Id::CharSubModeArray, ubyteArray({})), {IllegalArraySize, inText}},
+        {bare().op(Op::SetCharSubMode, Id::CharSubModeArray, ubyteArray({0, 0})), {IllegalAttributeValue, inText}},
+        {bare().op(Op::SetCharAttributes, Id::WritingMode, ubyte(2)), {IllegalAttributeValue, inText}},
+        {bare().op(Op::SetFillMode, Id::FillMode, ubyte(2)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(4)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetLineCap), {MissingAttribute}},
+        {bare().op(Op::SetSourceTxMode, Id::TxMode, ubyte(2)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetPenWidth, Id::PenWidth, real32(1)), {IllegalAttributeDataType}},
+        {bare().op(Op::SetMiterLimit, Id::MiterLength, real32(1)), {IllegalAttributeDataType, inText}},
+        {bare().op(Op::SetLineDash, Id::LineDashStyle, ubyteArray(Bytes(256, 1))), {}},
+        {bare().op(Op::SetLineDash, Id::LineDashStyle, ubyteArray(Bytes(257, 1))), {IllegalArraySize, state}},
+        {bare().op(Op::SetLineDash, Id::LineDashStyle, ubyte(1)), {IllegalAttributeDataType, state}},
+        {bare().op(Op::SetLineDash, Id::SolidLine, ubyte(1)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetLineDash, {{Id::SolidLine, ubyte(0)}, {Id::DashOffset, ubyte(0)}}),
+         {IllegalAttributeCombination}},
+        {bare().op(Op::SetLineDash, Id::DashOffset, ubyte(0)), {MissingAttribute}},
+        {bare().op(Op::SetPageRotation, Id::PageAngle, uint16(361)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetPageScale, Id::PageScale, uint16Xy(32768, 1)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetPageScale, Id::Measure, ubyte(0)), {MissingAttribute}},
+        {bare().op(Op::SetPageScale, {{Id::PageScale, ubyteXy(1, 1)}, {Id::Measure, ubyte(0)}}),
+         {IllegalAttributeCombination}},
+        {bare().op(Op::SetPageScale, {{Id::Measure, ubyte(0)}, {Id::UnitsPerMeasure, uint16Xy(0, 1)}}),
+         {IllegalAttributeValue, state}},
+        {bare().op(Op::SetCursorRel), {MissingAttribute}},
+        {bare().op(Op::SetCursorRel, {end}), {CurrentCursorUndefined, ge}},
+        {bare().op(Op::LinePath, {end}), {CurrentCursorUndefined, ge}},
+        {bare().op(Op::BezierPath), {CurrentCursorUndefined, ge}},
+        {bare().op(Op::CloseSubPath).op(Op::PaintPath), {}},
+        {atCursor().op(Op::LinePath, {end, twoWords[0]}), {IllegalAttributeCombination}},
+        {atCursor().op(Op::LinePath, {twoWords[0]}), {MissingAttribute}},
+        {atCursor().op(Op::LinePath, Id::PointType, ubyte(4)), {IllegalAttributeValue, vector}},
+        {atCursor().op(Op::LinePath, twoWords).data(Bytes(9)), {ExtraData, vector}},
+        {atCursor().op(Op::LineRelPath, twoWords).data(Bytes(7)), {MissingData, vector}},
+        {atCursor().op(Op::LinePath, twoWords).op(Op::NewPath), {MissingData, kernel}},
+        {atCursor().op(Op::LinePath, {{Id::NumberOfPoints, ubyte(0)}, twoWords[1]}).data({}), {}},
+        {atCursor().op(Op::CloseDataSource).op(Op::LinePath, twoWords).data(Bytes(8)), {DataSourceNotOpened, vector}},
+        {atCursor().op(Op::CloseDataSource).op(Op::BezierRelPath, threeBytes).data(Bytes(1)),
+         {DataSourceNotOpened, vector}},
+        {atCursor().op(Op::BezierPath, threeBytes).op(Op::NewPath), {MissingData, ge}},
+        {atCursor().op(Op::BezierPath, Id::NumberOfPoints, ubyte(4)), {IllegalDataValue, vector}},
+        {atCursor().op(Op::BezierPath, {end, threeBytes[0]}), {IllegalAttributeCombination}},
+        {atCursor().op(Op::BezierPath, {end}), {MissingData}},
+        {bare().op(Op::Rectangle, Id::BoundingBox, tagged<float, float>(0xE5, {0, 0, 1, 1})),
+         {IllegalAttributeDataType}},
+        {bare().op(Op::ArcPath, {frame, {Id::StartPoint, xy(50, 25)}, end}), {IllegalAttributeValue, vector}},
+        {bare().op(Op::Chord, {frame, end}), {MissingAttribute}},
+        {bare().op(Op::Pie, {frame, {Id::StartPoint, xy(9, 9)}, end, {Id::ArcDirection, ubyte(0)}}),
+         {IllegalAttribute}},
+        {bare().op(Op::RoundRectangle, {frame, {Id::EllipseDimension, ubyteXy(10, 51)}}),
+         {IllegalAttributeValue, vector}},
+        {bare().op(Op::SetClipReplace, Id::ClipRegion, ubyte(2)), {IllegalAttributeValue, state}},
+        {bare().op(Op::SetClipIntersect, Id::ClipRegion, ubyte(2)), {IllegalAttributeValue, kernel}},
+        {bare().op(Op::SetClipRectangle, {frame, {Id::ClipRegion, ubyte(1)}}), {ClipModeMismatch, vector}},
+        {bare().op(Op::SetPageRotation, Id::PageAngle, uint16(30)).op(Op::BeginScan),
+         {InternalError, Subsystem::scanLine}},
+        {bare().op(Op::ScanLineRel), {IllegalOperatorSequence}},
+        {scanning().op(Op::EndScan), {IllegalOperatorSequence}},
+        {scanning().op(Op::ScanLineRel).data({}).op(Op::EndScan), {}},
+        {scanning().op(Op::ScanLineRel, Id::NumberOfScanLines, ubyte(1)),
+         {IllegalAttributeDataType, Subsystem::scanLine}},
+        {scanning().op(Op::ScanLineRel).data({2}), {IllegalDataValue, image}},
+        {scanning().op(Op::ScanLineRel).data({3, 0, 0, 0, 0, 0, 0, 1}), {IllegalDataValue, image}},
+        {scanning().op(Op::ScanLineRel).data({3, 0, 0, 0, 0, 0, 0, 0, 0}), {ExtraData}},
+        {scanning().op(Op::ScanLineRel).data({3, 0, 0, 0, 0, 0, 0}).raw({0}), {MissingData}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(faultOf(cases[i].first), cases[i].second) << "case " << i;
+}
+
+TEST(SaveStack, HoldsThirtyLevelsAndIsEmptiedByEndPage) {
+    Job job = bare();
+    for (int level = 0; level < 30; ++level) job.moveTo(level, 5).lineTo(9, 9).op(Op::PushGS);
+    EXPECT_EQ(faultOf(Job(job).op(Op::PushGS)), (Fault{MaxGSLevelExceeded, Subsystem::gsMgr}));
+    EXPECT_EQ(faultOf(job.endPage().beginPage().op(Op::PushGS).end()), Fault{});
+}
+
+TEST(SaveStack, RestoresBrushAndTransform) {
+    Job job = bare()
+                  .noPen()
+                  .brush(1, 2, 3)
+                  .op(Op::PushGS)
+                  .brush(9, 9, 9)
+                  .rop(0)
+                  .op(Op::SetPageScale, Id::PageScale, ubyteXy(2, 2));
+    const PrintedPage page = print(job.op(Op::PopGS).rectangle(10, 10, 20, 20));
+    EXPECT_EQ(page.paintedBox(), (PixelBox{10, 10, 19, 19}));
+    EXPECT_EQ(page.at(10, 10), 0x030201u);
+}
+
+TEST(PageTransform, PlacesAUserRectangle) {
+    const auto origin = [](Job job, const Value& to) { return job.op(Op::SetPageOrigin, Id::PageOrigin, to); };
+    const auto turned = [&](int angle) {
+        return origin(bare(), uint16Xy(280, 280)).op(Op::SetPageRotation, Id::PageAngle, sint16(angle));
+    };
+    const std::pair<Job, PixelBox> cases[] = {
+        {Job::onPage(640, 800, 1), {100, 560, 129, 599}},
+        {origin(Job::onPage(640, 800, 2), uint16Xy(0, 200)), {400, 470, 439, 499}},
+        {Job::onPage(640, 800, 3), {510, 200, 539, 239}},
+        {origin(bare(), ubyteXy(10, 20)), {210, 120, 249, 149}},
+        {origin(bare(), xy(10, 20)), {115, 25, 154, 54}},
+        {turned(90), {380, 40, 409, 79}},
+        {turned(180), {40, 150, 79, 179}},
+        {turned(-90), {150, 480, 179, 519}},
+        {turned(90).op(Op::SetPageDefaultCTM), {200, 100, 239, 129}},
+        {bare().op(Op::SetPageScale, Id::PageScale, real32Xy(2, 0.5f)), {400, 50, 479, 64}},
+        {bare().op(Op::SetPageScale, {{Id::Measure, ubyte(0)}, {Id::UnitsPerMeasure, uint16Xy(300, 1200)}}),
+         {400, 50, 479, 64}},
+    };
+    for (auto [job, expected] : cases) {
+        EXPECT_EQ(print(job.noPen().rectangle(200, 100, 240, 130)).paintedBox(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,201 @@
+#include "vector/oracle.h"
+
+namespace vesk::test {
+namespace {
+
+enum Cap { butt, roundCap, square, triangle };
+enum Join { miter, roundJoin, bevel, none };
+
+Job withPen(Job job, int width, Cap cap = butt, Join join = miter) {
+    return job.noBrush()
+        .penWidth(width)
+        .op(Op::SetLineCap, Id::LineCapStyle, ubyte(cap))
+        .op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(join));
+}
+
+PrintedPage stroked(Job job, const Coordinates& points) { return print(polyline(job, points).op(Op::PaintPath)); }
+
+Job dashed(Job job, const std::vector<int>& elements, int offset = 0) {
+    return job.op(Op::SetLineDash, {{Id::LineDashStyle, sint16Array(elements)}, {Id::DashOffset, sint16(offset)}});
+}
+
+Shape roundStroke(const Coordinates& points, double width, bool closed = false) {
+    return [=](double x, double y) { return width / 2 - distanceToLines(points, closed, x, y); };
+}
+
+TEST(Stroke, RoundPenUnderEveryClipAloneAndWithAFill) {
+    std::mt19937 random(3);
+    for (const ClipCase& clip : clipCases()) {
+        for (const int width : {9, 30, 130}) {
+            const Coordinates points = randomPoints(random, 7);
+            const Job job = withPen(clip.page, width, roundCap, roundJoin);
+            EXPECT_TRUE(covers(stroked(job, points), roundStroke(points, width) & clip.visible, 2.5))
+                << clip.name << " " << width;
+            const PrintedPage filled = print(Job(job).brush(9, 9, 9).polygon(points).op(Op::PaintPath));
+            EXPECT_TRUE(covers(filled, (roundStroke(points, width, true) | polygonShape(points)) & clip.visible, 2.5))
+                << clip.name << " " << width;
+        }
+    }
+}
+
+TEST(Stroke, CapsAndJoins) {
+    const Coordinates corner = {100, 100, 300, 100, 300, 300};
+    const Shape bodies = polygonShape(cornersOf(100, 70, 300, 130)) | polygonShape(cornersOf(270, 100, 330, 300));
+    const Shape bevelled = bodies | polygonShape({300, 70, 330, 100, 300, 100});
+    const auto pen = [](Cap cap, Join join) { return withPen(Job::onPage(), 60, cap, join); };
+    const std::pair<Job, Shape> cases[] = {
+        {pen(butt, none), bodies},
+        {pen(butt, bevel), bevelled},
+        {pen(butt, miter), bodies | polygonShape(cornersOf(270, 70, 330, 130))},
+        {pen(butt, miter).op(Op::SetMiterLimit, Id::MiterLength, ubyte(1)), bevelled},
+        {pen(butt, roundJoin), bodies | discShape(300, 100, 30)},
+        {pen(roundCap, none), roundStroke(corner, 60)},
+        {pen(square, bevel),
+         bevelled | polygonShape(cornersOf(70, 70, 100, 130)) | polygonShape(cornersOf(270, 300, 330, 330))},
+        {pen(triangle, none),
+         bevelled | polygonShape({100, 70, 70, 100, 100, 130}) | polygonShape({270, 300, 300, 330, 330, 300})},
+    };
+    for (const auto& [job, shape] : cases) EXPECT_TRUE(covers(stroked(job, corner), shape, 2));
+}
+
+TEST(Stroke, MiterLimitBevelsTenDegreesButNotTwenty) {
+    const auto tip = [](int rise) {
+        return stroked(withPen(Job::onPage(), 20), {50, 300 - rise, 350, 300, 50, 300 + rise}).paintedBox().right;
+    };
+    EXPECT_NEAR(tip(26), 351, 2);
+    EXPECT_NEAR(tip(53), 350 + 10 / std::sin(std::atan(53 / 300.0)), 3);
+}
+
+TEST(Stroke, FinePens) {
+    const auto rowsOf = [](int width) {
+        return stroked(withPen(Job::onPage(), width), {100, 50, 200, 50}).paintedBox();
+    };
+    EXPECT_EQ(rowsOf(0), (PixelBox{100, 50, 200, 50}));
+    EXPECT_EQ(rowsOf(1), (PixelBox{100, 49, 200, 50}));  // 1.5 wide, and an axis rectangle grows by one
+    EXPECT_EQ(rowsOf(2), (PixelBox{100, 48, 200, 51}));
+    EXPECT_EQ(stroked(withPen(Job::onPage(), 0), {100, 100, 130, 400}).paintedCount(), 301);
+    EXPECT_EQ(stroked(withPen(Job::onPage(), 0), {400, 200, 100, 300}).paintedCount(), 301);
+    EXPECT_EQ(print(withPen(Job::onPage(), 0).rectangle(10, 10, 30, 20)).paintedCount(), 2 * 20 + 2 * 10);
+}
+
+TEST(Stroke, ThinLinesStopAtEveryClip) {
+    const Coordinates fan = {-40, 300, 600, 300, 250, -30, 250, 700, 0, 20, 500, 590};
+    for (const ClipCase& clip : clipCases()) {
+        const PrintedPage whole = stroked(withPen(Job::onPage(), 0), fan);
+        const PrintedPage clipped = stroked(withPen(clip.page, 0), fan);
+        int expected = 0;
+        for (int y = 0; y < 610; ++y) {
+            for (int x = 0; x < 545; ++x) {
+                if (whole.tagAt(x, y)) expected += clip.visible(x, y) >= 0;
+                ASSERT_TRUE(!clipped.tagAt(x, y) || (clip.visible(x, y) > -2 && distanceToLines(fan, false, x, y) < 2))
+                    << clip.name;
+            }
+        }
+        EXPECT_NEAR(clipped.paintedCount(), expected, 30) << clip.name;
+    }
+}
+
+TEST(Stroke, RectanglesWithMitredAndRoundCorners) {
+    const Shape frame =
+        polygonShape(cornersOf(90, 190, 310, 410)) & outside(polygonShape(cornersOf(110, 210, 290, 390)));
+    for (const ClipCase& clip : clipCases()) {
+        EXPECT_TRUE(covers(print(withPen(clip.page, 20).rectangle(100, 200, 300, 400)), frame & clip.visible))
+            << clip.name;
+    }
+    EXPECT_TRUE(covers(print(withPen(Job::onPage(), 40, butt, roundJoin).rectangle(100, 200, 300, 400)),
+                       roundStroke(cornersOf(100, 200, 300, 400), 40, true), 2));
+}
+
+TEST(Stroke, PenIsRoundInUserSpace) {
+    Job job = withPen(Job::onPage(), 40, roundCap, roundJoin).op(Op::SetPageScale, Id::PageScale, real32Xy(1, 3));
+    const Coordinates user = {60, 40, 300, 40, 420, 150, 100, 120};
+    const Shape shape = [inUser = roundStroke(user, 40)](double x, double y) { return inUser(x, y / 3); };
+    EXPECT_TRUE(covers(stroked(job, user), shape, 2));
+}
+
+TEST(Stroke, DashPhase) {
+    const auto inkedColumns = [](const Job& job) {
+        const PrintedPage page = stroked(job, {100, 50, 200, 50});
+        std::string columns;
+        for (int x = 105; x < 200; x += 10) columns += page.tagAt(x, 50) ? '#' : '.';
+        return columns;
+    };
+    const Job wide = withPen(Job::onPage(), 6);
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, 10})), "##.##.##.#");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, 10}, 10)), "#.##.##.##");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, 10}, -10)), ".##.##.##.");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20}, -10)), ".##..##..#");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, 10}, 30000)), "##.##.##.#");
+    EXPECT_EQ(inkedColumns(dashed(withPen(Job::onPage(), 0), {20, 10})), "##.##.##.#");
+    EXPECT_EQ(inkedColumns(dashed(wide, {0, 0})), "..........");
+    EXPECT_EQ(inkedColumns(dashed(wide, {10, -30})), "..........");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, -5, 10, 20})), "###..###..");
+    EXPECT_EQ(inkedColumns(dashed(wide, {20, 10}).op(Op::PushGS).op(Op::SetLineDash, Id::SolidLine, ubyte(0))),
+              "##########");
+    EXPECT_EQ(inkedColumns(dashed(dashed(wide, {20, 10}).op(Op::PushGS), {10}).op(Op::PopGS)), "##.##.##.#");
+}
+
+TEST(Stroke, DashesGoRoundCornersAndCarryCaps) {
+    const Shape pieces = roundStroke({100, 100, 200, 100}, 20) | roundStroke({260, 100, 300, 100, 300, 160}, 20) |
+                         roundStroke({300, 220, 300, 300}, 20);
+    EXPECT_TRUE(covers(
+        stroked(dashed(withPen(Job::onPage(), 20, roundCap, roundJoin), {100, 60}), {100, 100, 300, 100, 300, 300}),
+        pieces, 2));
+}
+
+TEST(Stroke, LineOfNoLengthIsADotUnderRoundCaps) {
+    EXPECT_TRUE(
+        covers(stroked(withPen(Job::onPage(), 30, roundCap), {200, 200, 200, 200}), discShape(200, 200, 15), 2));
+    EXPECT_EQ(stroked(withPen(Job::onPage(), 30), {200, 200, 200, 200}).paintedCount(), 0);
+}
+
+TEST(Stroke, PenReachesIntoTheClipFromBeside) {
+    const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
+    EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));
+}
+
+TEST(Stroke, StampsAreTaggedAsMasks) {
+    const PrintedPage page = stroked(withPen(Job::onPage(), 40, roundCap), {100, 100, 300, 100});
+    EXPECT_EQ(page.tagAt(90, 100), 3);
+    EXPECT_EQ(page.tagAt(200, 100), 194);
+}
+
+TEST(Stroke, WhitePenFollowsPaintTransparencyInEveryBand) {
+    const auto whiteLineOverBlack = [](int modeOfFirstBand, int mode) {
+        Job job =
+            Job::onPage().noPen().rectangle(0, 0, 100, 600).op(Op::SetPaintTxMode, Id::TxMode, ubyte(modeOfFirstBand));
+        job.rectangle(0, 0, 5, 5).op(Op::SetPaintTxMode, Id::TxMode, ubyte(mode)).pen(255, 255, 255);
+        const PrintedPage page = stroked(withPen(job, 10), {50, 0, 50, 600});
+        return std::pair(page.at(50, 100), page.at(50, 400));
+    };
+    EXPECT_EQ(whiteLineOverBlack(1, 0), std::pair(kWhite, kWhite));
+    EXPECT_EQ(whiteLineOverBlack(0, 1), std::pair(0u, 0u));
+}
+
+TEST(Stroke, WidestPenCoversThePage) {
+    const int wholePage = (640 - 95) * (800 - 190);
+    for (const Cap cap : {roundCap, square}) {
+        EXPECT_GE(stroked(withPen(Job::onPage(), 65535, cap, roundJoin), {200, 200, 230, 260, 260, 200}).paintedCount(),
+                  wholePage);
+    }
+}
+
+TEST(Stroke, ExtremeTransformsEndWithoutAFault) {
+    const float scales[][2] = {{0, 0},         {1, 0},           {32767, 32767}, {1e-7f, 1e-7f},
+                               {32767, 1e-9f}, {-1e38f, -1e38f}, {NAN, 1}};
+    for (const ClipCase& clip : clipCases()) {
+        for (const auto [x, y] : scales) {
+            Job job = withPen(clip.page, 7, roundCap).brush(1, 1, 1).op(Op::SetPageRotation, Id::PageAngle, uint16(30));
+            job.op(Op::SetPageScale, Id::PageScale, real32Xy(x, y)).op(Op::SetPageScale, Id::PageScale, real32Xy(x, 1));
+            for (const std::vector<int>& dash : {std::vector<int>{}, {1, 1}}) {
+                job = dashed(job, dash)
+                          .op(Op::Ellipse, Id::BoundingBox, box(-32768, -5, 32767, 32767))
+                          .rectangle(-32768, -32768, 32767, 9);
+            }
+            EXPECT_EQ(faultOf(job.end()), Fault{}) << clip.name << " " << x;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vesk::test
