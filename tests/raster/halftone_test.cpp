@@ -134,6 +134,14 @@ TEST(HalftoneMethod, ShiftsAMatrixLargerThanAnyWorkBufferAndASourceKeepsIt) {
     });
 }
 
+TEST(HalftoneMethod, ImagesLeaveTheBrushSetWhenPopDropsADownloadedOne) {
+    for (const bool downloaded : {false, true}) {
+        Job job = Job::onPage().op(Op::PushGS);
+        if (downloaded) job.op(Op::SetHalftoneMethod, download(1, 1)).data({1});
+        inspect(job.brush(1, 2, 3).op(Op::PopGS), [&] { EXPECT_EQ(halftone.htUseBrushSet, !downloaded); });
+    }
+}
+
 class HalftoneStates : public testing::Test {
 protected:
     void SetUp() override { ht_Init(); }

@@ -70,6 +70,16 @@ bool ge_CachePaintState(const HalftoneState& state, uint32_t stateWord) {
     return selectExisting(wanted) || selectNew(wanted);
 }
 
+void ht_RestoreColorState(ColorState&& saved) {
+    const auto losesDownload = [](const PaintSource& inner, const PaintSource& outer) {
+        return inner.matrixSet != outer.matrixSet && !ht_MatrixSet(inner.matrixSet).device;
+    };
+    if (losesDownload(colorState.pen, saved.pen) || losesDownload(colorState.brush, saved.brush)) {
+        halftone.htUseBrushSet = false;
+    }
+    colorState = std::move(saved);
+}
+
 void ht_FreeHalftoneState(HalftoneState* state) {
     if (halftone.htCurrent == state) halftone.htCurrent = nullptr;
     pageStates.erase(state);

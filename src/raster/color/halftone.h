@@ -37,6 +37,9 @@ bool ht_SelectHalftoneState(SourceKind kind, std::array<uint8_t, 3> colour, cons
                             ObjectClass objectClass, uint32_t stateWord);
 bool ge_CachePaintState(const HalftoneState& state, uint32_t stateWord);
 
+// PopGS. Once a source with downloaded matrices has gone, images take the current set again.
+void ht_RestoreColorState(ColorState&& saved);
+
 bool ht_SameHalftoneState(const HalftoneState& a, const HalftoneState& b);
 void ht_FreeHalftoneState(HalftoneState* state);
 size_t ht_PageStateCount();

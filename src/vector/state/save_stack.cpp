@@ -2,7 +2,7 @@
 
 #include "base/attributes.h"
 #include "base/page.h"
-#include "raster/color/color_state.h"
+#include "raster/color/halftone.h"
 #include "raster/lifecycle.h"
 #include "vector/lifecycle.h"
 #include "vector/operators.h"
@@ -43,7 +43,7 @@ void popLevel() {
     graphicsState = stack.gsStack[stack.gsLevel];
     page.currentOrientation = saved.currentOrientation;
     gs_RestorePathBlock(saved.paths);
-    colorState = std::move(saved.colour);
+    ht_RestoreColorState(std::move(saved.colour));
     dashState = std::move(saved.dash);
     pat_DropTemporary(stack.gsLevel);
 }
