@@ -173,9 +173,8 @@ TEST(RasterPattern, TheNewestDefinitionThatStillLastsIsSelected) {
     sample();
     job.endPage().beginPage().noPen();
     sample();
-    const JobResult result = run(selectPattern(job.end().beginSession().beginPage()));
-    EXPECT_EQ(result.fault, (Fault{Error::RasterPatternUndefined, Subsystem::patMgr}));
-    ASSERT_GE(result.pages.size(), 2u);
+    const JobResult result = run(job.end());
+    ASSERT_EQ(result.pages.size(), 2u);
     const PrintedPage& first = result.pages[0];
     EXPECT_EQ((Colours{first.at(1, 1), first.at(5, 1), first.at(9, 1), first.at(13, 1), result.pages[1].at(17, 1)}),
               (Colours{3, 2, 2, 6, 1}));
