@@ -119,7 +119,7 @@ TEST(PatternTile, IsSharedByEqualSourcesOnly) {
     for (const bool same : {true, false}) {
         Job job = Job::onPage();
         selectPattern(definePattern(job, pattern), 1, {}, Op::SetPenSource);
-        selectPattern(definePattern(job, same ? pattern : altered));
+        selectPattern(definePattern(job, same ? pattern : altered), 1, {{Id::PatternOrigin, xy(8, -16)}});
         const auto check = [&] {
             RenderedTile* penTile = pat_FindRenderedTile(colorState.pen);
             EXPECT_EQ(&brushTile() == penTile, same);

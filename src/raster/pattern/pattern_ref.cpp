@@ -1,7 +1,5 @@
 #include "raster/pattern/pattern_ref.h"
 
-#include <bit>
-
 #include "base/attributes.h"
 #include "raster/color/color_state.h"
 #include "raster/color/convert.h"
@@ -36,16 +34,6 @@ int takePalette(PatternRef& ref) {
     return img_CheckPaletteSize(expansion);
 }
 
-uint64_t hashOf(const PatternRef& ref) {
-    const auto [originX, originY] = ref.origin.value_or(PixelPoint{});
-    uint64_t hash = hashBytes(ref.data->hash, paletteOf(ref));
-    for (const int word : {ref.data->format.width, ref.data->height, originX, originY, ref.destinationSize.x,
-                           ref.destinationSize.y, std::bit_cast<int>(ref.axes.tx), std::bit_cast<int>(ref.axes.ty)}) {
-        hash = hashWord(hash, word);
-    }
-    return hash;
-}
-
 bool samePixels(const PatternData& a, const PatternData& b) {
     if (&a == &b) return true;
     if (a.hash != b.hash || a.height != b.height || a.format.width != b.format.width) return false;
@@ -69,7 +57,7 @@ int fillRef(PatternRef& ref) {
                               ? kernel_IntegerXy(AttributeId::NewDestinationSize)
                               : pattern->destinationSize;
     ref.axes = axesOf(graphicsState.ctm);
-    ref.hash = hashOf(ref);
+    ref.hash = hashBytes(ref.data->hash, paletteOf(ref));
     return 1;
 }
 
@@ -81,10 +69,9 @@ Shared<PatternRef> pat_MakePatternRef() {
     return ref && fillRef(*ref) ? ref : Shared<PatternRef>();
 }
 
-bool pat_SamePatternRef(const PatternRef& a, const PatternRef& b) {
-    if (&a == &b) return true;
-    return a.bytesPerPixel == b.bytesPerPixel && a.origin == b.origin && a.destinationSize == b.destinationSize &&
-           a.axes == b.axes && std::ranges::equal(paletteOf(a), paletteOf(b)) && samePixels(*a.data, *b.data);
+bool pat_SameExpansion(const PatternRef& a, const PatternRef& b) {
+    return a.bytesPerPixel == b.bytesPerPixel &&
+           (a.palette == b.palette || std::ranges::equal(paletteOf(a), paletteOf(b))) && samePixels(*a.data, *b.data);
 }
 
 }  // namespace vesk

@@ -18,12 +18,12 @@ struct PatternRef {
     std::optional<PixelPoint> origin;
     PixelPoint destinationSize{};  // in device pixels, whatever the scale of the page
     AffineMatrix axes;             // the signs of the CTM's elements, and its translation
-    uint64_t hash = 0;             // of all the above
+    uint64_t hash = 0;             // of the pixels and the palette
 };
 
 // From the checked attributes of the running SetPenSource or SetBrushSource; null after an error.
 Shared<PatternRef> pat_MakePatternRef();
-// True when the two give the same pixels in the same places.
-bool pat_SamePatternRef(const PatternRef& a, const PatternRef& b);
+// True when the two expand to the same pixels, wherever they put them.
+bool pat_SameExpansion(const PatternRef& a, const PatternRef& b);
 
 }  // namespace vesk

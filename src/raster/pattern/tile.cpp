@@ -9,7 +9,7 @@ namespace {
 
 // A tile whose halftone repeat has fewer pixels is rendered whole.
 constexpr size_t kAnchoredPixels = 512000;
-// Every pattern origin makes a tile of its own, so without a limit a small job could fill the memory with them.
+// Every phase of a pattern makes a tile of its own, so without a limit a small job could fill the memory with them.
 constexpr size_t kKeptBytesLimit = 16 << 20;
 
 struct PageTiles {
@@ -59,6 +59,14 @@ void layOut(RenderedTile& tile) {
     tile.down = tile.turned ? makeAxis(m.b, width, columns, origin.y) : makeAxis(m.d, height, rows, origin.y);
 }
 
+uint64_t hashOf(const RenderedTile& tile) {
+    uint64_t hash = hashWord(tile.pattern->hash, ht_HashScreens(tile.matrixSet));
+    for (const TileAxis& axis : {tile.across, tile.down}) {
+        for (const int word : {axis.size, axis.phase, axis.fraction, axis.count}) hash = hashWord(hash, word);
+    }
+    return hash;
+}
+
 bool isSmallEnoughToKeep(const RenderedTile& tile) {
     const PlaneScreen& screen = ht_MatrixSet(colorState.matrixSet).screens[0];
     const auto [width, height] = pat_HalftoneRepeat({tile.across.size, tile.down.size}, {screen.width, screen.height});
@@ -76,8 +84,9 @@ void dropKeptColourTiles() {
 }  // namespace
 
 bool pat_TileEqual(const RenderedTile& a, const RenderedTile& b) {
-    return a.optionA == b.optionA && a.optionB == b.optionB && ht_SameScreens(a.matrixSet, b.matrixSet) &&
-           pat_SamePatternRef(*a.pattern, *b.pattern);
+    return a.turned == b.turned && a.across == b.across && a.down == b.down && a.optionA == b.optionA &&
+           a.optionB == b.optionB && ht_SameScreens(a.matrixSet, b.matrixSet) &&
+           pat_SameExpansion(*a.pattern, *b.pattern);
 }
 
 RenderedTile* pat_FindRenderedTile(const PaintSource& source) {
@@ -85,13 +94,13 @@ RenderedTile* pat_FindRenderedTile(const PaintSource& source) {
                         .pattern = source.pattern,
                         .optionA = colorState.htOptionA,
                         .optionB = colorState.htOptionB};
-    const uint64_t hash = hashWord(source.pattern->hash, ht_HashScreens(source.matrixSet));
+    layOut(wanted);
+    const uint64_t hash = hashOf(wanted);
     RenderedTile* tile = pageTiles.index.find(hash, [&](const auto& other) { return pat_TileEqual(other, wanted); });
     if (tile) {
         tile->pattern = source.pattern;  // so that the next search for this source compares no pixels
         return tile;
     }
-    layOut(wanted);
     wanted.addsCost = wanted.anchoredAtPage = isSmallEnoughToKeep(wanted);
     tile = pageTiles.index.add(hash, std::move(wanted));
     if (!tile) error_OutOfMemory();

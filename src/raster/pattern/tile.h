@@ -17,6 +17,8 @@ struct TileAxis {
     int64_t step = 0;    // 16.16 device pixels for each of them
     bool reversed = false;
 
+    bool operator==(const TileAxis&) const = default;
+
     // The column or row of the pattern that shows at a page coordinate. Each covers the pixels from the whole part of
     // its start to that of the next one's, and the last is stretched to the end of the repeat.
     int patternIndex(int position) const {
@@ -58,6 +60,7 @@ bool pat_TilePhase(RenderedTile& tile, const TileWindow& window);
 // The pixels of any window; empty when memory ran out.
 Block<uint8_t> pat_ColorTile(const RenderedTile& tile, const TileWindow& window);
 
+// Sources whose origins lie whole repeats apart have equal tiles.
 bool pat_TileEqual(const RenderedTile& a, const RenderedTile& b);
 void pat_FreeRenderedTile(RenderedTile* tile);
 // For a chain of tiles that are in no page's list.
