@@ -51,5 +51,14 @@ TEST(VectorLikeness, CurvedClips) {
               0.005);
 }
 
+TEST(VectorLikeness, ColouredStencilsAndHeadingsKeepTheirColour) {
+    EXPECT_LE(unlikenessToGhostscript(R"(
+        1 0 0 setrgbcolor
+        gsave 50 650 translate 100 100 scale 8 8 true [8 0 0 -8 0 8] {<aa55aa55ff00ff00>} imagemask grestore
+        200 650 80 80 rectfill
+        0 0.3 1 setrgbcolor /Helvetica findfont 40 scalefont setfont 50 500 moveto (Heading) show showpage)"),
+              0.005);
+}
+
 }  // namespace
 }  // namespace vesk::test

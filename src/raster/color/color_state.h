@@ -17,6 +17,7 @@ enum class SourceKind : uint8_t { grey = 1, rgb, null, pattern };
 struct PaintSource {
     SourceKind kind = SourceKind::rgb;
     std::array<uint8_t, 3> colour{};  // R, G, B; a grey is in the first
+    bool setInColour = false;         // the colour space was not grey then
     Shared<PatternRef> pattern;
     Shared<MatrixSet> matrixSet;  // the one that was current when the source was set
 };

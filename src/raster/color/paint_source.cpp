@@ -102,7 +102,8 @@ int readSource(Form form, PaintSource& source) {
 
 int color_SetSource(bool isPen) {
     const Form form = color_CheckForm(isPen ? kPenRules : kBrushRules);
-    PaintSource source{.matrixSet = colorState.matrixSet};
+    PaintSource source{.setInColour = colorState.effectiveSpace() != ColorSpace::grey,
+                       .matrixSet = colorState.matrixSet};
     if (form == 0 || !readSource(form, source)) return 0;
     (isPen ? colorState.pen : colorState.brush) = std::move(source);
     halftone.htUseBrushSet = true;

@@ -56,6 +56,13 @@ bool putPaintState(int band) {
     return putCommand(band, std::array{dlCommand(DL_PAINT_STATE), lowWord(state), highWord(state)});
 }
 
+// In a grey space only the first byte of a colour counts. But producers paint coloured stencils and large glyphs by
+// choosing the colour first and then a black-and-white palette, which must leave that colour alone.
+SourceKind paintedKind(const PaintSource& source) {
+    const bool stencil = source.setInColour && colorState.colorSpace == ColorSpace::palette;
+    return colorState.effectiveSpace() == ColorSpace::grey && !stencil ? SourceKind::grey : source.kind;
+}
+
 void setPhaseWord(const MatrixSet& set) {
     const bool pending = std::exchange(halftone.ditherOriginPending, false);
     const PlaneScreen& screen = set.screens[0];
@@ -132,8 +139,8 @@ bool ge_SetupBrush(const PaintSource& source, const Shared<MatrixSet>& matrixSet
         for (int band = 0; band < page.bandCount; ++band) closeBand(band);
         return writer.groupMode;
     }
-    const SourceKind kind = colorState.effectiveSpace() == ColorSpace::grey ? SourceKind::grey : source.kind;
-    if (!ht_SelectHalftoneState(kind, source.colour, matrixSet, objectClass, writer.curStateWord)) return false;
+    if (!ht_SelectHalftoneState(paintedKind(source), source.colour, matrixSet, objectClass, writer.curStateWord))
+        return false;
     setPhaseWord(ht_MatrixSet(matrixSet));
     return true;
 }
