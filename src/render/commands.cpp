@@ -27,16 +27,24 @@ void band_RgbCmdMask(DlCommand command, const SpanPainter& paint) {
 
 void band_RgbCmdMaskTraps(DlCommand command, const SpanPainter& paint) {
     const MaskRows mask = band_ReadMaskRows(command, cursor, clip);
+    const auto paintPart = [&](const PixelBox& part) {
+        const PixelBox box = intersection(mask.box, part);
+        if (!isEmpty(box)) paint.paintBits(box, mask.row(box.top), mask.wordsPerRow, mask.box.left);
+    };
     for (uint32_t i = 0; i < dlCount(command); ++i) {
-        band_WalkMaskTrapezoid(cursor.shortTrapezoid(), mask.box, [&](int y, int x0, int x1) {
-            paint.paintBits(intersection(mask.box, {x0, y, x1, y}), mask.row(y), 0, mask.box.left);
-        });
+        const DlTrapezoid cut = cursor.shortTrapezoid();
+        if (cut.isUpright()) {
+            paintPart({wholePart(cut.leftTop), cut.topRow, wholePart(cut.rightTop), cut.bottomRow});
+        } else {
+            band_WalkMaskTrapezoid(cut, mask.box, [&](int y, int x0, int x1) { paintPart({x0, y, x1, y}); });
+        }
     }
 }
 
 void band_RgbCmdRect(const SpanPainter& paint) {
     const PixelPoint topLeft = cursor.point();
-    band_WalkRect(topLeft, cursor.point(), clip, paint);
+    const PixelPoint end = cursor.point();
+    paint.paintBox({topLeft.x, topLeft.y, end.x - 1, end.y - 1});
 }
 
 void band_RgbCmdLine(const SpanPainter& paint) {
@@ -45,7 +53,16 @@ void band_RgbCmdLine(const SpanPainter& paint) {
 }
 
 void band_RgbCmdTrapezoids(DlCommand command, const SpanPainter& paint) {
-    for (uint32_t i = 0; i < dlCount(command); ++i) band_WalkTrapezoid(cursor.longTrapezoid(), clip, paint);
+    for (uint32_t i = 0; i < dlCount(command); ++i) {
+        const DlTrapezoid shape = cursor.longTrapezoid();
+        if (shape.isUpright()) {
+            band_WalkTrapezoid(shape, {0, shape.topRow, 0, shape.topRow}, [&](int y, int x0, int x1) {
+                paint.paintBox({x0, y, x1, shape.bottomRow});
+            });
+        } else {
+            band_WalkTrapezoid(shape, clip, paint);
+        }
+    }
 }
 
 void band_RgbCmdParallelogram(const SpanPainter& paint) {

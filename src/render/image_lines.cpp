@@ -5,7 +5,7 @@
 
 #include "base/bytes.h"
 #include "render/image_band.h"
-#include "render/image_spans.h"
+#include "render/painter.h"
 
 namespace vesk {
 namespace {
@@ -53,7 +53,8 @@ void scaleLine(const uint8_t* source, std::span<const uint32_t> offsets, uint8_t
     }
 }
 
-void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Interval columns) {
+void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Interval columns,
+                 const SpanPainter& painter) {
     std::array<uint32_t, kStripeColumns> offsets;
     std::array<uint8_t, 3 * kStripeColumns + 1> line;
     mapColumns(horizontal, columns, offsets.data());
@@ -64,7 +65,7 @@ void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Inter
             scaleLine(source, {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
         }
         band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
-            band_RgbSpanPixels(y, x0, x1, &line[3 * size_t(x0 - columns.first)], imageBand.image->tiled);
+            painter.paintPixels(y, x0, x1, &line[3 * size_t(x0 - columns.first)]);
         });
     }
 }
@@ -76,9 +77,10 @@ void band_RgbImageLines() {
     SourceAxis horizontal{image.placement.alongRow, image.rowPixels, size_t(image.bytesPerPixel)};
     SourceAxis vertical{image.placement.acrossRows, image.rows, image.rowBytes()};
     if (image.placement.turned) std::swap(horizontal, vertical);
+    const SpanPainter painter(Tag::image, image.tiled ? Pattern::tile : Pattern::brush);
     const PixelBox& box = imageBand.box;
     for (int left = box.left; left <= box.right; left += kStripeColumns) {
-        paintStripe(horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)});
+        paintStripe(horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)}, painter);
     }
 }
 

@@ -13,8 +13,6 @@ namespace vesk {
 // In bandPlayer.sourceColour.
 void band_RgbSpanSource(int y, int x0, int x1);
 void band_RgbSpanTiled(int y, int x0, int x1);
-// From a line of R, G, B pixels whose first belongs to x0. A plain copy where the ROP comes to one.
-void band_RgbSpanPixels(int y, int x0, int x1, const uint8_t* rgb, bool tiled);
 
 // The mask pass's form of an image run.
 void band_RgbMaskImageRect(const PixelBox& run);

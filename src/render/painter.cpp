@@ -11,6 +11,7 @@ namespace {
 constexpr uint8_t kRopXorSource = 0x66;
 constexpr uint8_t kRopAndSource = 0x88;
 constexpr int kChunkPixels = 512;
+constexpr int kWidestStencil = 96;  // the runs of wider objects are long enough to be filled one by one
 
 bool isTransparent(Rgb pattern, Rgb source) {
     return source == kWhite ? bandPlayer.sourceTx : bandPlayer.paintTx && pattern == kWhite;
@@ -19,6 +20,11 @@ bool isTransparent(Rgb pattern, Rgb source) {
 Rgb pixelRule(Rgb pattern, Rgb source, Rgb destination) {
     if (isTransparent(pattern, source)) return destination;
     return rop_Apply(bandPlayer.rop_CurrentIndex, pattern, source, destination) & kWhite;
+}
+
+Ink inkOf(Rgb source) {
+    const Rgb overBlack = pixelRule(bandPlayer.brushColour, source, 0);
+    return {overBlack ^ pixelRule(bandPlayer.brushColour, source, kWhite), overBlack};
 }
 
 // True when result(operand, destination) is that operand, bit for bit.
@@ -31,12 +37,12 @@ bool copiesPattern(Rgb source) {
     return !isTransparent(kWhite, source) && isCopy([&](Rgb p, Rgb d) { return pixelRule(p, source, d); });
 }
 
-// Apart from the white pixels of a transparent source.
 bool copiesSource(Pattern pattern) {
     const auto copiesUnder = [](Rgb p) {
         return !isTransparent(p, 0) &&
                isCopy([&](Rgb s, Rgb d) { return rop_Apply(bandPlayer.rop_CurrentIndex, p, s, d) & kWhite; });
     };
+    if (bandPlayer.sourceTx) return false;
     return pattern == Pattern::brush ? copiesUnder(bandPlayer.brushColour) : copiesUnder(0) && copiesUnder(kWhite);
 }
 
@@ -47,7 +53,7 @@ void copyTileRow(uint8_t* out, int y, int x0, int count) {
         tile.tileData + size_t(floorMod(y - tile.windowY0, tile.tileHeight)) * tile.tileWidth * tile.tileKind;
     const auto copy = [&](int to, int from, int pixels) {
         if (tile.tileKind == 3) return void(std::memcpy(out + 3 * to, row + 3 * from, 3 * size_t(pixels)));
-        for (int i = 0; i < pixels; ++i) storeRgb(out + 3 * (to + i), band_GreyRamp(row[from + i]));
+        expandGrey(out + 3 * to, row + from, pixels);
     };
     const int column = floorMod(x0 - tile.windowX0, tile.tileWidth);
     const int period = std::min(count, tile.tileWidth);
@@ -68,9 +74,20 @@ void combineLines(uint8_t* out, const uint8_t* pattern, const uint8_t* source, i
     for (int i = 0; i < 3 * count; ++i) out[i] = rop_Apply(code, pattern[i], source[i], out[i]);
 }
 
-void copyUnlessWhite(uint8_t* out, const uint8_t* source, int count) {
+// The loop for a transparent source under the brush. That is how producers send masks and large glyphs, which are long
+// stretches of white and of one colour, so the rule is worked out only when the colour changes.
+void paintUnlessWhite(uint8_t* out, const uint8_t* source, int count) {
+    static const ColourRun white(kWhite);
+    Rgb colour = 0;
+    Ink ink = inkOf(colour);
     for (int i = 0; i < 3 * count; i += 3) {
-        if (loadRgb(source + i) != kWhite) std::memcpy(out + i, source + i, 3);
+        const Rgb next = loadRgb(source + i);
+        if (next == kWhite) {
+            while (i + 27 <= 3 * count && std::memcmp(source + i + 3, white.bytes, 24) == 0) i += 24;
+            continue;
+        }
+        if (next != colour) ink = inkOf(colour = next);
+        storeRgb(out + i, ink.keep == 0 ? ink.flip : (loadRgb(out + i) & ink.keep) ^ ink.flip);
     }
 }
 
@@ -94,20 +111,21 @@ SpanPainter::SpanPainter(Tag tag, Pattern pattern, Rgb source)
     : tag_(tag),
       pattern_(pattern),
       source_(source),
-      keep_(pixelRule(bandPlayer.brushColour, source, 0) ^ pixelRule(bandPlayer.brushColour, source, kWhite)),
-      flip_(pixelRule(bandPlayer.brushColour, source, 0)),
-      loop_(chooseLoop(keep_)),
+      ink_(inkOf(source)),
+      flip_(ink_.flip),
+      loop_(chooseLoop()),
+      copiesSource_(tag == Tag::image && copiesSource(pattern)),
       overlays_(tag == Tag::image && bandMode.form == PaintForm::live &&
                 (bandPlayer.rop_CurrentIndex == kRopXorSource || bandPlayer.rop_CurrentIndex == kRopAndSource)),
       screenIndex_(screenIndex.enabled() && bandMode.form != PaintForm::maskPass ? band_CurrentScreenIndex() : 0),
       isPlainFill_(loop_ == Loop::fill && bandMode.form == PaintForm::live && !overlays_ && screenIndex_ == 0) {}
 
-SpanPainter::Loop SpanPainter::chooseLoop(Rgb keep) const {
+SpanPainter::Loop SpanPainter::chooseLoop() const {
     if (bandMode.form == PaintForm::maskPass)
         return bandPlayer.readsDest || pattern_ == Pattern::tile ? Loop::mark : Loop::idle;
     if (pattern_ == Pattern::tile)
         return !patternGroup.tileData ? Loop::idle : copiesPattern(source_) ? Loop::copyTile : Loop::perPixel;
-    return keep == 0 ? Loop::fill : keep == kWhite && loadRgb(flip_.bytes) == 0 ? Loop::keep : Loop::combine;
+    return ink_.keep == 0 ? Loop::fill : ink_.keep == kWhite && ink_.flip == 0 ? Loop::keep : Loop::combine;
 }
 
 void SpanPainter::paintSpan(int y, int x0, int x1, const uint8_t* rgb) const {
@@ -126,7 +144,7 @@ void SpanPainter::paintRun(int y, int x0, int count, const uint8_t* rgb) const {
     uint8_t* out = rgb_ + 3 * offset;
     switch (rgb ? Loop::perPixel : loop_) {
         case Loop::fill: return fillPixels(out, count, flip_);
-        case Loop::combine: return combinePixels(out, count, ColourRun(keep_), flip_);
+        case Loop::combine: return combinePixels(out, count, ColourRun(ink_.keep), flip_);
         case Loop::copyTile: return copyTileRow(out, y, x0, count);
         case Loop::perPixel: return paintEachPixel(out, y, x0, count, rgb);
         default: return;
@@ -134,9 +152,8 @@ void SpanPainter::paintRun(int y, int x0, int count, const uint8_t* rgb) const {
 }
 
 void SpanPainter::paintEachPixel(uint8_t* out, int y, int x0, int count, const uint8_t* rgb) const {
-    if (rgb && copiesSource(pattern_)) {
-        return bandPlayer.sourceTx ? copyUnlessWhite(out, rgb, count) : void(std::memcpy(out, rgb, 3 * size_t(count)));
-    }
+    if (rgb && copiesSource_) return void(std::memcpy(out, rgb, 3 * size_t(count)));
+    if (rgb && bandPlayer.sourceTx && pattern_ == Pattern::brush) return paintUnlessWhite(out, rgb, count);
     uint8_t pattern[3 * kChunkPixels];
     uint8_t source[3 * kChunkPixels];
     if (pattern_ == Pattern::brush)
@@ -164,23 +181,51 @@ void SpanPainter::paintPixels(int y, int x0, int x1, const uint8_t* rgb) const {
     if (limit(y, first, x1)) paintSpan(y, first, x1, rgb + 3 * (int64_t(first) - x0));
 }
 
-void SpanPainter::paintBits(PixelBox box, const uint32_t* rows, size_t wordsPerRow, int objectX) const {
+// Calls paintRow(pixels, tags, colour, tag) for each row of a box within the clip. It works on local copies, which the
+// compiler need not load again after every store.
+template <class PaintRow>
+void SpanPainter::forEachPlainRow(const PixelBox& box, PaintRow&& paintRow) const {
+    const ColourRun colour = flip_;
+    const auto tag = uint8_t(tag_);
+    const int stride = rowPixels_;
+    const int width = box.right - box.left + 1;
+    uint8_t* const rgb = rgb_;
+    uint8_t* const tags = tags_;
+    int offset = offsetOf(box.top, box.left);
+    for (int row = box.top - bandTop_, last = box.bottom - bandTop_; row <= last; ++row, offset += stride) {
+        band_MarkDirty(row, offset, offset + width - 1);
+        paintRow(rgb + 3 * offset, tags + offset, colour, tag);
+    }
+}
+
+void SpanPainter::paintBox(const PixelBox& box) const {
     const PixelBox visible = intersection(box, clip_);
     if (isEmpty(visible)) return;
+    if (!isPlainFill_) {
+        for (int y = visible.top; y <= visible.bottom; ++y) paintSpan(y, visible.left, visible.right, nullptr);
+        return;
+    }
+    const size_t count = visible.right - visible.left + 1;
+    forEachPlainRow(visible, [count](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) {
+        fillPixels(rgb, count, colour);
+        fillBytes(tags, count, tag);
+    });
+}
+
+void SpanPainter::paintBits(const PixelBox& box, const uint32_t* rows, size_t wordsPerRow, int objectX) const {
+    const PixelBox visible = intersection(box, clip_);
+    if (isEmpty(visible)) return;
+    if (onlyMarks()) return paintBox(visible);
     const uint32_t* row = rows + (visible.top - box.top) * wordsPerRow;
     const int from = visible.left - objectX;
     const int to = visible.right - objectX;
+    if (isPlainFill_ && from == 0 && to < kWidestStencil) {
+        return forEachPlainRow(visible, [=](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) mutable {
+            stencilPixels(rgb, tags, std::exchange(row, row + wordsPerRow), to + 1, colour, tag);
+        });
+    }
     for (int y = visible.top; y <= visible.bottom; ++y, row += wordsPerRow) {
-        if (onlyMarks()) {
-            paintSpan(y, visible.left, visible.right, nullptr);
-        } else if (isPlainFill_) {
-            const int origin = offsetOf(y, objectX);
-            band_MarkDirty(y - bandTop_, origin + from, origin + to);
-            forEachBitRun(row, from, to, [&](int first, int last) { fill(origin + first, last - first + 1); });
-        } else {
-            forEachBitRun(row, from, to,
-                          [&](int first, int last) { paintSpan(y, objectX + first, objectX + last, nullptr); });
-        }
+        forEachBitRun(row, from, to, [&](int first, int last) { (*this)(y, objectX + first, objectX + last); });
     }
 }
 
@@ -190,10 +235,6 @@ void band_RgbSpanSource(int y, int x0, int x1) {
 
 void band_RgbSpanTiled(int y, int x0, int x1) {
     SpanPainter(Tag::image, Pattern::tile, bandPlayer.sourceColour)(y, x0, x1);
-}
-
-void band_RgbSpanPixels(int y, int x0, int x1, const uint8_t* rgb, bool tiled) {
-    SpanPainter(Tag::image, tiled ? Pattern::tile : Pattern::brush).paintPixels(y, x0, x1, rgb);
 }
 
 void band_RgbMaskImageRect(const PixelBox& run) {

@@ -23,6 +23,11 @@ inline uint32_t markedPixelCount = 0;
 // loops are all special cases of it.
 void band_RgbRopPixel(uint8_t* pixel, Rgb source);
 
+// With the source and the pattern constant, every raster operation comes to (D & keep) ^ flip.
+struct Ink {
+    Rgb keep, flip;
+};
+
 // Where the pattern operand comes from.
 enum class Pattern { brush, tile };
 
@@ -41,13 +46,15 @@ public:
         if (!isPlainFill_) return paintSpan(y, x0, x1, nullptr);
         const int first = offsetOf(y, x0);
         band_MarkDirty(y - bandTop_, first, first + x1 - x0);
-        fill(first, x1 - x0 + 1);
+        fillPixels(rgb_ + 3 * first, x1 - x0 + 1, flip_);
+        fillBytes(tags_ + first, x1 - x0 + 1, uint8_t(tag_));
     }
 
-    // The same with a source colour for each pixel, the first of which belongs to x0.
+    void paintBox(const PixelBox& box) const;
+    // A span with a source colour for each pixel, the first of which belongs to x0.
     void paintPixels(int y, int x0, int x1, const uint8_t* rgb) const;
     // The pixels of `box` whose bit is set; `rows` starts at the row for box.top and the bit for column objectX.
-    void paintBits(PixelBox box, const uint32_t* rows, size_t wordsPerRow, int objectX) const;
+    void paintBits(const PixelBox& box, const uint32_t* rows, size_t wordsPerRow, int objectX) const;
 
 private:
     enum class Loop { idle, mark, keep, fill, combine, copyTile, perPixel };
@@ -60,12 +67,9 @@ private:
 
     int offsetOf(int y, int x) const { return (y - bandTop_) * rowPixels_ + x; }
 
-    void fill(int offset, int count) const {
-        fillPixels(rgb_ + 3 * offset, count, flip_);
-        fillBytes(tags_ + offset, count, uint8_t(tag_));
-    }
-
-    Loop chooseLoop(Rgb keep) const;
+    template <class PaintRow>
+    void forEachPlainRow(const PixelBox& box, PaintRow&& paintRow) const;
+    Loop chooseLoop() const;
     void paintSpan(int y, int x0, int x1, const uint8_t* rgb) const;
     void paintRun(int y, int x0, int count, const uint8_t* rgb) const;
     void paintEachPixel(uint8_t* out, int y, int x0, int count, const uint8_t* rgb) const;
@@ -79,10 +83,10 @@ private:
     Tag tag_;
     Pattern pattern_;
     Rgb source_;
-    // With the source and the pattern constant, every raster operation comes to (D & keep) ^ flip.
-    Rgb keep_;
+    Ink ink_;
     ColourRun flip_;
     Loop loop_;
+    bool copiesSource_;
     bool overlays_;
     uint8_t screenIndex_;
     bool isPlainFill_;

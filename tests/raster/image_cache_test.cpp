@@ -30,9 +30,7 @@ protected:
 
     // A grey ramp along each row.
     static ImageRecord& addRecord(int width, int rows) {
-        ImageRecord& record = *img_CacheNewRecord();
-        record.rows = rows;
-        record.width = record.rowPixels = width;
+        ImageRecord& record = *img_CacheNewRecord(width, rows, 1);
         record.pixels = Block<uint8_t>::allocate(record.rawBytes());
         for (size_t i = 0; i < record.rawBytes(); ++i) record.pixels[i] = uint8_t(i % size_t(width) / 4);
         return record;

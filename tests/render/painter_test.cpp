@@ -102,7 +102,11 @@ TEST_F(Painters, EveryLoopAgreesWithThePixelRuleForAllCodesAndModes) {
             }
             for (const bool tiled : {false, true}) {
                 ASSERT_TRUE(followsRule(
-                    2, last, [&](int a, int b) { band_RgbSpanPixels(0, a, b, &sources[3 * a], tiled); },
+                    2, last,
+                    [&](int a, int b) {
+                        SpanPainter(Tag::image, tiled ? Pattern::tile : Pattern::brush)
+                            .paintPixels(0, a, b, &sources[3 * a]);
+                    },
                     [&](int x) { return std::pair(tiled ? tileAt(x) : p, sourceAt(x)); }));
             }
         }

@@ -75,9 +75,11 @@ RawRows::~RawRows() {
     if (inWorkBuffer) band_ReturnWorkBuffer(WorkBuffer::grey);
 }
 
-ImageRecord* img_CacheNewRecord() {
+ImageRecord* img_CacheNewRecord(int width, int rows, int bytesPerPixel) {
     ImageRecord* record = mem_New<ImageRecord>();
     if (!record) return nullptr;
+    *record = {.rows = rows, .width = width, .rowPixels = width, .bytesPerPixel = bytesPerPixel};
+    imageCache.imgCacheBytes += record->rawBytes();
     record->pPrev = std::exchange(imageCache.imgLast, record);
     (record->pPrev ? record->pPrev->pNext : imageCache.imgFirst) = record;
     return record;
@@ -86,6 +88,7 @@ ImageRecord* img_CacheNewRecord() {
 void img_CacheFreeRecord(ImageRecord* record) {
     (record->pPrev ? record->pPrev->pNext : imageCache.imgFirst) = record->pNext;
     (record->pNext ? record->pNext->pPrev : imageCache.imgLast) = record->pPrev;
+    imageCache.imgCacheBytes -= record->rawBytes();
     mem_Delete(record);
 }
 
@@ -99,11 +102,7 @@ void img_CacheFreeAll() {
     job_NoOpHook();
 }
 
-size_t img_CacheTotalBytes() {
-    size_t total = 0;
-    for (const ImageRecord* record = imageCache.imgFirst; record; record = record->pNext) total += record->rawBytes();
-    return total;
-}
+size_t img_CacheTotalBytes() { return imageCache.imgCacheBytes; }
 
 void img_SetDecompressToHeap(bool plentiful) { imageCache.imgDecompressToHeap = plentiful; }
 
@@ -148,7 +147,9 @@ void img_TrimRecord(ImageRecord& record, RawRows& rows, int keptPixels) {
     Block<uint8_t> kept = trimmedPixels(record, rows.data, size_t(keptPixels * record.bytesPerPixel));
     if (!kept) return;
     record.pixels = std::move(kept);
+    imageCache.imgCacheBytes -= record.rawBytes();
     record.rowPixels = keptPixels;
+    imageCache.imgCacheBytes += record.rawBytes();
 }
 
 }  // namespace vesk

@@ -9,6 +9,7 @@ struct ImageCache {
     ImageRecord* imgFirst = nullptr;
     ImageRecord* imgLast = nullptr;
     const ImageRecord* beingDrawn = nullptr;  // reclaim leaves it alone
+    size_t imgCacheBytes = 0;                 // of all records as raw rows
     bool imgCompressing = false;
     bool imgDecompressToHeap = true;  // memory is plentiful
     Block<uint32_t> ImageClipMask;    // the renderer's: one bit per band pixel
@@ -17,7 +18,7 @@ struct ImageCache {
 inline ImageCache imageCache;
 
 // A new record at the end of the cache; null when memory has run out.
-ImageRecord* img_CacheNewRecord();
+ImageRecord* img_CacheNewRecord(int width, int rows, int bytesPerPixel);
 void img_CacheFreeRecord(ImageRecord* record);
 
 // Returns the bytes saved. A record that would not shrink, or whose packed form finds no room, stays as it is.

@@ -55,11 +55,8 @@ Block<uint8_t> pixelsOf(DecodedBlock block, const RowFormat& format) {
 
 bool recordBlock(DecodedBlock block) {
     const BlockReader& reader = imageState.reader;
-    ImageRecord* record = img_CacheNewRecord();
+    ImageRecord* record = img_CacheNewRecord(reader.format.width, block.rows, reader.format.bytesPerPixel);
     if (!record) return false;
-    record->rows = block.rows;
-    record->width = record->rowPixels = reader.format.width;
-    record->bytesPerPixel = reader.format.bytesPerPixel;
     record->colourFlag = colourOf(reader.format);
     record->pixels = pixelsOf(std::move(block), reader.format);
     if (!record->pixels) return false;

@@ -41,11 +41,11 @@ int readFormatAndClass(CharData& data, bool trueTypeFont, uint8_t& charClass) {
     return charClass < (trueType ? std::size(kMetricBytesOfClass) : 1) ? 1 : fail(Error::UnsupportedCharacterClass);
 }
 
-// A record with the rest of the character's data behind it, and a table to put it in.
+// A record with the rest of the character's data behind it, and a slot in a table to put it in.
 template <class Record, class Table>
 Record* readRecord(Table*& table, uint16_t code, const CharData& data) {
     if (!table) table = mem_New<Table>();
-    Record* record = table ? font_AllocGlyph<Record>(data.left) : nullptr;
+    Record* record = table && table->byCode.slot(code) ? font_AllocGlyph<Record>(data.left) : nullptr;
     if (!record) {
         error_OutOfMemory(Subsystem::text);
         return nullptr;
@@ -56,20 +56,10 @@ Record* readRecord(Table*& table, uint16_t code, const CharData& data) {
     return nullptr;
 }
 
-// The link that leads to the record with the code, or the null one at the end of its chain.
-template <class Record>
-Record*& linkToCode(std::array<Record*, kCharChains>& byCode, uint16_t code) {
-    Record** link = &byCode[code % kCharChains];
-    while (*link && (*link)->charCode != code) link = &(*link)->pNext;
-    return *link;
-}
-
 // Returns the record that had the code before, if any.
 template <class Record>
-Record* storeByCode(std::array<Record*, kCharChains>& byCode, Record& record) {
-    Record* replaced = std::exchange(linkToCode(byCode, record.charCode), &record);
-    if (replaced) record.pNext = replaced->pNext;
-    return replaced;
+Record* storeByCode(CodeTable<Record>& byCode, Record& record) {
+    return std::exchange(*byCode.slot(record.charCode), &record);
 }
 
 void linkByGlyphId(TrueTypeCharTable& table, TrueTypeCharRecord& record) {
@@ -139,9 +129,7 @@ int font_ReadTrueTypeChar(FontRecord& font, uint16_t code, uint32_t size) {
 }
 
 void font_FreeCharacters(FontRecord& font) {
-    if (font.pCharTable) {
-        for (BitmapCharRecord* first : font.pCharTable->byCode) mem_DeleteChain(first);
-    }
+    if (font.pCharTable) font.pCharTable->byCode.forEach([](BitmapCharRecord* record) { font_FreeGlyph(record); });
     if (font.pTrueTypeTable) {
         for (TrueTypeCharRecord*& first : font.pTrueTypeTable->glyphIdTable) {
             while (first) deleteTrueTypeChar(first);
@@ -152,7 +140,7 @@ void font_FreeCharacters(FontRecord& font) {
 }
 
 const BitmapCharRecord* font_FindChar(const FontRecord& font, uint16_t code) {
-    const BitmapCharRecord* record = font.pCharTable ? linkToCode(font.pCharTable->byCode, code) : nullptr;
+    const BitmapCharRecord* record = font.pCharTable ? font.pCharTable->byCode[code] : nullptr;
     if (record && page.resolutionCode == kResolution300 && (font.flags & kFont600Dpi)) {
         error_AddWarning(Error::InvalidFontResolution);
         return nullptr;
@@ -169,11 +157,11 @@ const TrueTypeCharRecord* font_FindTrueTypeGlyph(const FontRecord& font, uint16_
 
 const TrueTypeCharRecord* font_FindTrueTypeChar(const FontRecord& font, uint16_t code) {
     if (!font.pTrueTypeTable) return nullptr;
-    if (const TrueTypeCharRecord* record = linkToCode(font.pTrueTypeTable->byCode, code)) return record;
+    if (const TrueTypeCharRecord* record = font.pTrueTypeTable->byCode[code]) return record;
     const std::optional<uint16_t> substitute = galleyCode(font.pGalleyTable, code);
     if (!substitute) return nullptr;
     if (*substitute == kNoCharCode) return font_FindTrueTypeGlyph(font, 0);
-    return linkToCode(font.pTrueTypeTable->byCode, *substitute);
+    return font.pTrueTypeTable->byCode[*substitute];
 }
 
 }  // namespace vesk

@@ -9,20 +9,17 @@
 
 namespace vesk {
 
-constexpr size_t kCharChains = 256;
 constexpr size_t kGlyphIdChains = 64;
 constexpr uint16_t kNoCharCode = 0xFFFF;  // of a TrueType character that is known by its glyph id alone
 
 // Followed in memory by the rows that `bitmap` points to.
 struct BitmapCharRecord {
-    BitmapCharRecord* pNext;
     uint16_t charCode;
     CharBitmap bitmap;
 };
 
 // Followed in memory by the glyph data, which starts with the glyph id.
 struct TrueTypeCharRecord {
-    TrueTypeCharRecord* pNext;
     TrueTypeCharRecord* pNextById;
     TrueTypeCharRecord** pLinkById;  // the link that leads here, so that leaving that chain takes no search
     uint16_t charCode;
@@ -33,11 +30,11 @@ struct TrueTypeCharRecord {
 };
 
 struct BitmapCharTable {
-    std::array<BitmapCharRecord*, kCharChains> byCode;
+    CodeTable<BitmapCharRecord> byCode;
 };
 
 struct TrueTypeCharTable {
-    std::array<TrueTypeCharRecord*, kCharChains> byCode;
+    CodeTable<TrueTypeCharRecord> byCode;
     std::array<TrueTypeCharRecord*, kGlyphIdChains> glyphIdTable;  // holds every record, newest first
 };
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/owners.h"
+#include "text/code_table.h"
 #include "text/fonts/font_name.h"
 
 namespace vesk {
@@ -40,7 +41,7 @@ struct FontRecord {
     uint16_t flags;
     uint16_t symbolSet;  // the only one supported when symbolSetFixed, else the font's class
     bool symbolSetFixed;
-    Block<CachedGlyph*> pGlyphBuckets;  // none until the first glyph is cached
+    CodeTable<CachedGlyph>* pGlyphBuckets;  // a chain for each code; none until the first glyph is cached
 
     // Resident fonts.
     uint16_t dataIndex;

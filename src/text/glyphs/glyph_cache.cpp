@@ -19,25 +19,12 @@ DroppedGlyphs dropped;
 
 bool keysByDirection(const FontRecord& font) { return font.isDownloaded() && (font.flags & kFontVertical); }
 
-// A power of two.
-size_t glyphBucketCount(const FontRecord& font) {
-    if (!font.isDownloaded()) return 512;
-    return keysByDirection(font) ? 4096 : 256;
+CachedGlyph** makeChain(FontRecord& font, uint16_t code) {
+    if (!font.pGlyphBuckets) font.pGlyphBuckets = mem_New<CodeTable<CachedGlyph>>();
+    return font.pGlyphBuckets ? font.pGlyphBuckets->slot(code) : nullptr;
 }
 
-CachedGlyph*& chainOf(const FontRecord& font, uint16_t code) {
-    return font.pGlyphBuckets[code & (font.pGlyphBuckets.size() - 1)];
-}
-
-bool makeBuckets(FontRecord& font) {
-    font.pGlyphBuckets = Block<CachedGlyph*>::tryAllocate(glyphBucketCount(font));
-    if (!font.pGlyphBuckets) {
-        text_RunRetryHooks();
-        font.pGlyphBuckets = Block<CachedGlyph*>::allocate(glyphBucketCount(font));
-    }
-    std::ranges::fill(font.pGlyphBuckets, nullptr);
-    return bool(font.pGlyphBuckets);
-}
+void freeBuckets(FontRecord& font) { mem_Delete(std::exchange(font.pGlyphBuckets, nullptr)); }
 
 bool pageMayDraw(const CachedGlyph& glyph) { return glyph.pageStampUsed > pageCounters.pagesReleased; }
 
@@ -56,8 +43,8 @@ void drainList(CachedGlyph*& list, Take&& take) {
 }
 
 void drainTable(FontRecord& font, void (*take)(CachedGlyph*)) {
-    for (CachedGlyph*& chain : font.pGlyphBuckets) drainList(chain, take);
-    font.pGlyphBuckets = {};
+    if (font.pGlyphBuckets) font.pGlyphBuckets->forEach([take](CachedGlyph*& chain) { drainList(chain, take); });
+    freeBuckets(font);
 }
 
 void forEachFont(void (*visit)(FontRecord&)) {
@@ -70,8 +57,8 @@ void font_GlyphCacheInit() { dropped = {}; }
 
 CachedGlyph* font_GlyphCacheLookup(FontRecord& font, uint16_t code, bool vertical, const GlyphKey& key) {
     if (!font.pGlyphBuckets) return nullptr;
-    for (CachedGlyph* glyph = chainOf(font, code); glyph; glyph = glyph->pNext) {
-        if (glyph->charCode != code || glyph->key != key) continue;
+    for (CachedGlyph* glyph = (*font.pGlyphBuckets)[code]; glyph; glyph = glyph->pNext) {
+        if (glyph->key != key) continue;
         if (glyph->vertical != vertical && keysByDirection(font)) continue;
         if (glyph->pageStampUsed != pageCounters.pageStamp) glyph->lastBand = 0;
         glyph->pageStampUsed = pageCounters.pageStamp;
@@ -83,30 +70,29 @@ CachedGlyph* font_GlyphCacheLookup(FontRecord& font, uint16_t code, bool vertica
 int font_GlyphCacheInsert(FontRecord& font, CachedGlyph& glyph) {
     glyph.lastBand = 0;
     glyph.pageStampUsed = pageCounters.pageStamp;
-    if (!font.pGlyphBuckets && !makeBuckets(font)) {
+    CachedGlyph** chain = makeChain(font, glyph.charCode);
+    if (!chain) {
         release(&glyph);
         return error_OutOfMemory(Subsystem::text);
     }
-    push(chainOf(font, glyph.charCode), &glyph);
+    push(*chain, &glyph);
     return 1;
 }
 
 void font_GlyphCacheDropCode(FontRecord& font, uint16_t code) {
-    if (!font.pGlyphBuckets) return;
-    CachedGlyph*& chain = chainOf(font, code);
-    drainList(chain, [&](CachedGlyph* glyph) {
-        if (glyph->charCode != code) return push(chain, glyph);
-        pageMayDraw(*glyph) ? release(glyph) : font_FreeGlyph(glyph);
-    });
+    if (!font.pGlyphBuckets || !(*font.pGlyphBuckets)[code]) return;
+    drainList(*font.pGlyphBuckets->slot(code),
+              [](CachedGlyph* glyph) { pageMayDraw(*glyph) ? release(glyph) : font_FreeGlyph(glyph); });
 }
 
 void font_GlyphCachePurge(FontRecord& font) {
+    if (!font.pGlyphBuckets) return;
     bool keptAny = false;
-    for (CachedGlyph*& chain : font.pGlyphBuckets) {
+    font.pGlyphBuckets->forEach([&](CachedGlyph*& chain) {
         drainList(chain, [&](CachedGlyph* glyph) { pageMayDraw(*glyph) ? push(chain, glyph) : font_FreeGlyph(glyph); });
         if (chain) keptAny = true;
-    }
-    if (!keptAny) font.pGlyphBuckets = {};
+    });
+    if (!keptAny) freeBuckets(font);
 }
 
 void font_GlyphCachePurgeAll() { forEachFont(font_GlyphCachePurge); }

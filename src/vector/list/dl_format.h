@@ -103,6 +103,8 @@ struct DlTrapezoid {
     int topRow, bottomRow;
     Fixed leftTop, rightTop, leftBottom, rightBottom;
     bool strokeMark;  // cut from the body of a stroke
+
+    bool isUpright() const { return leftTop == leftBottom && rightTop == rightBottom; }
 };
 
 constexpr uint32_t kStrokeMarkBit = 0x80000000;
