@@ -105,7 +105,6 @@ void advancePen(PixelPoint spacing, bool inWholePixels) {
 }
 
 bool setUpBrush() {
-    writer.drawKind = DrawKind::glyph;
     writer.curStateWord = dlStateWord(rop_EffectiveOpaqueSource());
     return ge_SetupBrush(colorState.brush, colorState.brush.matrixSet, ObjectClass::text);
 }

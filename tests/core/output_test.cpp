@@ -1,7 +1,11 @@
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "core/jobs.h"
+#include "core/output/printer_data.h"
 #include "support/temp_folder.h"
+#include "vesk/output_library.h"
 
 namespace vesk::test {
 namespace {
@@ -69,6 +73,26 @@ TEST(Collate, CancelsWhenItCannotRecord) {
     const JobResult result = run(blankPages(2), collated(2));
     EXPECT_EQ(result.printerData, "<");
     EXPECT_EQ(result.calls, (Calls{"ZStartJob", "ZStartDoc", "ZEndDoc", "ZEndJob"}));
+}
+
+TEST(Collate, SendsATailThatComesOnlyAtTheEndOfTheJob) {
+    RunOptions options = collated(2);
+    options.entrySucceeds = [](std::string_view entry) {
+        return entry != "ZEndJob" || out_WritePrinterData("!", 1, VESK_TAIL);
+    };
+    EXPECT_EQ(run(blankPages(1), options).printerData, "<aa>!");
+}
+
+TEST(Collate, CancelsWhenTheRecordingCannotBeReadBack) {
+    TempFolder folder;
+    folder.receiveTempFiles();
+    RunOptions options = collated(3);
+    int pagesSent = 0;
+    options.hostAccepts = [&](std::string_view block) {
+        if (block == "a" && ++pagesSent == 2) std::filesystem::resize_file(folder.path(folder.names().at(0)), 0);
+        return true;
+    };
+    EXPECT_EQ(run(blankPages(1), options).printerData, "<aa");
 }
 
 TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {

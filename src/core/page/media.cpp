@@ -15,7 +15,7 @@ struct Medium {
 };
 
 // By media code. Other producers number these differently; the host relies on this order.
-constexpr Medium kMedia[] = {
+constexpr Medium mediaExtentTable[] = {
     {"Letter", 4, 5100, 6600},
     {"Legal-13", 6, 5100, 7800},
     {"Legal-14", 7, 5100, 8400},
@@ -39,10 +39,10 @@ constexpr auto MediaSizeTable = [] {
         table[index] = {index, width, height, {kBorder, kBorder, kBorder, kBorder}, 2};
     };
     for (uint32_t code = 0; code < kCustomMedia; ++code) {
-        setRow(code, kMedia[code].width, kMedia[code].height);
-        setRow(code + kCustomMedia, kMedia[code].height, kMedia[code].width);
+        setRow(code, mediaExtentTable[code].width, mediaExtentTable[code].height);
+        setRow(code + kCustomMedia, mediaExtentTable[code].height, mediaExtentTable[code].width);
     }
-    setRow(kCustomPaperIndex, kMedia[kCustomMedia].width, kMedia[kCustomMedia].height);
+    setRow(kCustomPaperIndex, mediaExtentTable[kCustomMedia].width, mediaExtentTable[kCustomMedia].height);
     return table;
 }();
 
@@ -84,10 +84,10 @@ bool page_IsFeedTurnable(uint8_t mediaCode) {
 }
 
 uint8_t page_MediaCodeOfName(std::span<const uint8_t> name) {
-    const Medium* medium =
-        std::ranges::find_if(kMedia, [name](const Medium& listed) { return equalIgnoringCase(name, listed.name); });
-    if (medium != std::end(kMedia)) printJobInfo.PaperSizeID = medium->paperSizeId;
-    return uint8_t(medium - kMedia);
+    const Medium* medium = std::ranges::find_if(
+        mediaExtentTable, [name](const Medium& listed) { return equalIgnoringCase(name, listed.name); });
+    if (medium != std::end(mediaExtentTable)) printJobInfo.PaperSizeID = medium->paperSizeId;
+    return uint8_t(medium - mediaExtentTable);
 }
 
 int page_CustomPixels(float length, Measure units) {

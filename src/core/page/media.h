@@ -32,6 +32,8 @@ bool page_IsFeedTurnable(uint8_t mediaCode);
 // Also stores the medium's PaperSizeID in the job record. An unknown name gives a code above kCustomMedia.
 uint8_t page_MediaCodeOfName(std::span<const uint8_t> name);
 
+inline void page_ResetResolution() { page.resolutionCode = kResolution600; }
+
 int page_CustomPixels(float length, Measure units);
 
 }  // namespace vesk

@@ -82,7 +82,7 @@ PixelBox printableBox() {
 }  // namespace
 
 void page_SetupGeometry() {
-    page.resolutionCode = kResolution600;
+    page_ResetResolution();
     page.rotatedFeed = page_IsFeedTurnable(page.mediaCode) && printJobInfo.driverData.turnedFeed == 1;
     if (page.rotatedFeed && page.pageOrientation % 2 == 0) turnMargins();
     setUprightSize();

@@ -16,7 +16,7 @@ struct PaintClip {
     std::array<FixedBox, 4> clipStrips{};  // what is visible around an excluded rectangle
     size_t clipStripCount = 0;
     bool clipIdValid = false;  // the writer has entered `bounds` into the page's clip table
-    // While set, a cut at the top or bottom of a box keeps even a thin piece: images and scan lines.
+    // While set, a cut at the top or bottom of a box keeps even a thin piece, which scan lines need.
     bool keepThinPieces = false;
 
     // The visible boxes in either rectangle mode.

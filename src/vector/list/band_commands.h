@@ -32,7 +32,7 @@ bool ge_ForEachBand(int top, int bottom, uint16_t content, Write&& write) {
     const BandRange bands = ge_BandsOfRows(top, bottom);
     for (int band = bands.first; band <= bands.last; ++band) {
         displayLists.bandContentFlags[band] |= content;
-        if (writer.groupMode && !writer.bands[band].groupHeader) continue;
+        if (writer.groupMode && !writer.bands[band].bandGroupHeader) continue;
         const int bandTop = band * page.linesPerBand;
         if (!ge_PrepareBandColour(band)) return false;
         if (!write(band, std::max(top, bandTop), std::min(bottom, bandTop + page.linesPerBand - 1))) return false;

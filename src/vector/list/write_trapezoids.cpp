@@ -34,7 +34,7 @@ void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     if (!writer.groupMode) {
         if (!writer.bigStampNoCost) cost += extra + (area < 3 ? 3 : area + rows / 6);
     } else if (ge_CountsCost()) {
-        if (dlGroupSize(*writer.bands[band].groupHeader) > 272) cost = 0;
+        if (dlGroupSize(*writer.bands[band].bandGroupHeader) > 272) cost = 0;
         cost += extra + std::max<int64_t>(area, 3);
     }
 }

@@ -14,7 +14,7 @@ constexpr uint32_t kMaxGroupSize = 0xFFFFFF;
 
 bool putCommand(int band, std::span<const uint32_t> words) {
     BandDisplayList& list = displayLists.bands[band];
-    writer.bands[band].trapList = nullptr;
+    writer.bands[band].bandTrapList = nullptr;
     if (!band_DlPutWords(list, words)) return false;
     ++list.commandCount;
     return true;
@@ -43,14 +43,14 @@ bool putStateWord(int band) {
     // A word that keeps the transparency modes would keep whatever this band happened to be told last.
     const bool staleModes = (word & kKeepTxBit) != 0 && (word & kTxBits) != told.txBits;
     if (staleModes && !putCommand(band, word & ~kKeepTxBit)) return false;
-    told.lastState = word;
+    told.bandLastState = word;
     told.txBits = word & kTxBits;
     return putCommand(band, word);
 }
 
 bool putPaintState(int band) {
     const HalftoneState* state = halftone.htCurrent;
-    writer.bands[band].lastPaint = state;
+    writer.bands[band].bandLastPaint = state;
     if (!ht_MatrixSet(state->matrixSet).device) displayLists.bandContentFlags[band] |= kBandHasOwnScreen;
     if (state->kind == SourceKind::rgb) displayLists.bandContentFlags[band] |= kBandHasColour;
     return putCommand(band, std::array{dlCommand(DL_PAINT_STATE), lowWord(state), highWord(state)});
@@ -71,12 +71,12 @@ void setPhaseWord(const MatrixSet& set) {
 }
 
 void closeBand(int band) {
-    writer.bands[band].groupHeader = nullptr;
-    writer.bands[band].trapList = nullptr;
+    writer.bands[band].bandGroupHeader = nullptr;
+    writer.bands[band].bandTrapList = nullptr;
 }
 
 void setGroupBox(BandWriter& group, const PixelBox& box) {
-    group.groupBox = box;
+    group.bandBBox = box;
     *group.groupCorners[0] = packHalves(box.left, box.top);
     *group.groupCorners[1] = packHalves(box.right, box.bottom);
 }
@@ -92,8 +92,8 @@ bool openGroup(int band, const PixelBox& box) {
         if (!band_DlPutWord(list, 0)) return false;
     }
     setGroupBox(group, box);
-    group.groupHeader = header;
-    group.lastPaint = nullptr;  // the players forget the paint state after a group
+    group.bandGroupHeader = header;
+    group.bandLastPaint = nullptr;  // the players forget the paint state after a group
     displayLists.bandContentFlags[band] |= kBandHasGroup | (writer.curTile->kind != 1 ? kBandHasColour : 0);
     return band_DlPutWords(list, std::array{lowWord(writer.curTile), highWord(writer.curTile)});
 }
@@ -112,7 +112,8 @@ BandRange bandsOfGroup(const PixelBox& box) {
 // A group whose size field is about to overflow goes on under a second header.
 bool makeRoomInGroup(int band) {
     const BandWriter& group = writer.bands[band];
-    return dlGroupSize(*group.groupHeader) + kBlockWords <= kMaxGroupSize || openGroup(band, PixelBox(group.groupBox));
+    return dlGroupSize(*group.bandGroupHeader) + kBlockWords <= kMaxGroupSize ||
+           openGroup(band, PixelBox(group.bandBBox));
 }
 
 }  // namespace
@@ -147,16 +148,16 @@ bool ge_SetupBrush(const PaintSource& source, const Shared<MatrixSet>& matrixSet
 
 bool ge_EmitStateWord(int band) {
     addTransparency(band);
-    return writer.curStateWord == writer.bands[band].lastState || putStateWord(band);
+    return writer.curStateWord == writer.bands[band].bandLastState || putStateWord(band);
 }
 
 bool ge_PrepareBand(int band) {
     addTransparency(band);
     const BandWriter& told = writer.bands[band];
     const HalftoneState* paint = halftone.htCurrent;
-    const bool paintIsKnown =
-        !paint || paint == told.lastPaint || (told.lastPaint && ht_SameHalftoneState(*told.lastPaint, *paint));
-    if (paintIsKnown) return writer.curStateWord == told.lastState || putStateWord(band);
+    const bool paintIsKnown = !paint || paint == told.bandLastPaint ||
+                              (told.bandLastPaint && ht_SameHalftoneState(*told.bandLastPaint, *paint));
+    if (paintIsKnown) return writer.curStateWord == told.bandLastState || putStateWord(band);
     if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
     return putStateWord(band) && putPaintState(band);
 }
@@ -168,11 +169,11 @@ bool ge_PrepareBandRop(int band) {
 
 bool ge_PrepareBandPhase(int band) {
     if (!ge_PrepareBand(band)) return false;
-    DlCommand& lastPhase = writer.bands[band].lastPhase;
-    if (writer.brushMarker == 0 || writer.brushMarker == kNullBrushMarker || lastPhase == writer.curPhaseWord)
+    DlCommand& bandLastPhase = writer.bands[band].bandLastPhase;
+    if (writer.brushMarker == 0 || writer.brushMarker == kNullBrushMarker || bandLastPhase == writer.curPhaseWord)
         return true;
-    lastPhase = writer.curPhaseWord;
-    return putCommand(band, lastPhase);
+    bandLastPhase = writer.curPhaseWord;
+    return putCommand(band, bandLastPhase);
 }
 
 bool ge_PrepareBandColour(int band) { return writer.groupMode || ge_PrepareBandPhase(band); }
@@ -180,28 +181,28 @@ bool ge_PrepareBandColour(int band) { return writer.groupMode || ge_PrepareBandP
 bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
     if (!writer.groupMode) return putCommand(band, words);
     BandWriter& group = writer.bands[band];
-    if (!group.groupHeader) return true;
-    group.trapList = nullptr;
+    if (!group.bandGroupHeader) return true;
+    group.bandTrapList = nullptr;
     if (!makeRoomInGroup(band) || !band_DlPutWords(displayLists.bands[band], words)) return false;
-    *group.groupHeader += dlCountedSize(words[0]);
+    *group.bandGroupHeader += dlCountedSize(words[0]);
     return true;
 }
 
 bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
     BandWriter& open = writer.bands[band];
     if (writer.groupMode && !makeRoomInGroup(band)) return false;
-    if (!writer.groupMode || !open.trapList || dlCount(*open.trapList) == kMaxTrapezoidCount) {
+    if (!writer.groupMode || !open.bandTrapList || dlCount(*open.bandTrapList) == kMaxTrapezoidCount) {
         uint32_t* command = nextWord(band);
         if (!command ||
             !(writer.groupMode ? band_DlPutWords(displayLists.bands[band], header) : putCommand(band, header))) {
             return false;
         }
-        open.trapList = command;
-        if (writer.groupMode) *open.groupHeader += dlCountedSize(header[0]);
+        open.bandTrapList = command;
+        if (writer.groupMode) *open.bandGroupHeader += dlCountedSize(header[0]);
     }
     if (!band_DlPutWords(displayLists.bands[band], trapezoid)) return false;
-    ++*open.trapList;
-    if (writer.groupMode) *open.groupHeader += uint32_t(trapezoid.size());
+    ++*open.bandTrapList;
+    if (writer.groupMode) *open.bandGroupHeader += uint32_t(trapezoid.size());
     return true;
 }
 
@@ -221,8 +222,8 @@ bool ge_EmitBBox(const FixedBox& box) {
     const BandRange bands = bandsOfGroup(pixels);
     for (int band = bands.first; band <= bands.last; ++band) {
         BandWriter& group = writer.bands[band];
-        if (group.groupHeader) {
-            setGroupBox(group, enclosing(group.groupBox, pixels));
+        if (group.bandGroupHeader) {
+            setGroupBox(group, enclosing(group.bandBBox, pixels));
         } else if (!ge_PrepareBand(band) || !openGroup(band, pixels)) {
             return false;
         }
@@ -231,7 +232,7 @@ bool ge_EmitBBox(const FixedBox& box) {
 }
 
 void ge_CloseTrapLists(BandRange bands) {
-    for (int band = bands.first; band <= bands.last; ++band) writer.bands[band].trapList = nullptr;
+    for (int band = bands.first; band <= bands.last; ++band) writer.bands[band].bandTrapList = nullptr;
 }
 
 bool ge_ResetBands(int first, int last) {

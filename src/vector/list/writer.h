@@ -12,20 +12,17 @@ namespace vesk {
 
 struct RenderedTile;
 
-// What the trapezoids being written belong to.
-enum class DrawKind { none, glyph, fill, image, stamp };
-
 constexpr uint32_t kNullBrushMarker = 4095;
 
 struct BandWriter {
-    DlCommand lastState = kInitialStateWord;
+    DlCommand bandLastState = kInitialStateWord;
     uint32_t txBits = 0;  // the transparency modes that a player has in force at the end of the list
-    const HalftoneState* lastPaint = nullptr;
-    DlCommand lastPhase = dlCommand(DL_PHASE);
-    uint32_t* groupHeader = nullptr;          // the command word of the open pattern group
+    const HalftoneState* bandLastPaint = nullptr;
+    DlCommand bandLastPhase = dlCommand(DL_PHASE);
+    uint32_t* bandGroupHeader = nullptr;      // the command word of the open pattern group
     std::array<uint32_t*, 2> groupCorners{};  // its two corner words
-    PixelBox groupBox{};
-    uint32_t* trapList = nullptr;  // the command word of the open trapezoid list, if that is the last command
+    PixelBox bandBBox{};
+    uint32_t* bandTrapList = nullptr;  // the command word of the open trapezoid list, if that is the last command
 };
 
 // The end of the page's clip table.
@@ -41,7 +38,6 @@ struct WriterState {
     uint32_t brushMarker = 0;
     bool groupMode = false;  // the brush is a raster pattern, so commands go into pattern groups
     RenderedTile* curTile = nullptr;
-    DrawKind drawKind = DrawKind::none;
     bool glyphPlacing = false;    // trapezoids are whole pixels with both ends included
     bool strokeTrapMode = false;  // trapezoids are parts of a stroke body
     bool bigStampNoCost = false;

@@ -134,7 +134,6 @@ bool paint(Path path) {
 
     if (!ge_SetupPaintClip()) return false;
     fillOutputs = {ge_EmitTrapezoid, ge_EmitLine, ge_EmitRect};
-    writer.drawKind = DrawKind::fill;
     const bool oneWalk = fills && strokes && !path.isRectangle;
     const bool painted = (!fills || fill(path, visibility, oneWalk)) && (!strokes || stroke(path, inked, oneWalk));
     paintCmds.commands.truncate(0);

@@ -142,7 +142,6 @@ int BeginScan() {
     const PaintSource& brush = colorState.brush;
     const bool visible = !clip_HidesEverything(1, 1) && brush.kind != SourceKind::null;
     writer.curStateWord = dlStateWord(graphicsState.effectiveRop3);
-    writer.drawKind = DrawKind::fill;
     if (visible && !(ge_SetupPaintClip() && ge_SetupBrush(brush, brush.matrixSet, ObjectClass::vector))) {
         return error_OutOfMemory();
     }

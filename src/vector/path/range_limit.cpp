@@ -11,10 +11,11 @@ using Position = Point<double>;
 constexpr double kRange = 13170;
 constexpr double kOutsideFlatness = 1;
 
-// A banner longer than the range moves it down; its height stays below 32768 pixels.
+// A banner longer than the range moves it along; its extent stays below 32768 pixels.
 Box<double> range() {
+    const double right = std::max(kRange, page.pageClipBox.right + 1000.0);
     const double bottom = std::max(kRange, page.pageClipBox.bottom + 1000.0);
-    return {-kRange, std::max(-kRange, bottom - 32700), kRange, bottom};
+    return {std::max(-kRange, right - 32700), std::max(-kRange, bottom - 32700), right, bottom};
 }
 
 Position positionOf(const PathPoint& point) { return {point.at.x, point.at.y}; }
