@@ -1,3 +1,4 @@
+#include "support/font_builder.h"
 #include "vector/oracle.h"
 
 namespace vesk::test {
@@ -59,6 +60,17 @@ TEST(Clip, ComesBackWithPopGSAndCanBecomeThePath) {
     EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
     asPath.op(Op::SetPathToClip).op(Op::PushGS).lineTo(500, 500).op(Op::PopGS).op(Op::PaintPath);
     EXPECT_TRUE(covers(print(asPath), polygonShape(outer)));
+}
+
+TEST(Clip, RegionPaintsEachGlyphPixelOnceEvenAtABandEdge) {
+    for (const int width : {1, 12}) {
+        for (const int top : {241, 248, 255, 256}) {
+            Job job =
+                Job::onPage().raw(download("F", bitmapHeader(600), {{'A', block(width, 16).data()}})).raw(setFont("F"));
+            job.polygon({0, 0, 500, 0, 500, 600, 0, 600, 0, 0}).clipToPath().rop(0x55).moveTo(50, top);  // inverts
+            EXPECT_EQ(print(job.raw(show("A"))).count(0), width * 16) << width << " " << top;
+        }
+    }
 }
 
 TEST(Clip, MoreRectanglesThanIdsCanName) {

@@ -112,6 +112,17 @@ TEST(Fill, EllipticShapes) {
     for (const auto& [job, shape] : cases) EXPECT_TRUE(covers(print(job), shape, 2.5)) << &job - &cases[0].first;
 }
 
+TEST(Fill, PiesWithoutAreaAreLinesTowardsTheirRays) {
+    const auto outline = [](const Value& frame, const Value& start, const Value& end) {
+        return print(Job::onPage().penWidth(0).op(
+                         Op::Pie, {{Id::BoundingBox, frame}, {Id::StartPoint, start}, {Id::EndPoint, end}}))
+            .paintedBox();
+    };
+    EXPECT_EQ(outline(box(100, 50, 300, 50), xy(250, 0), xy(120, 10)), (PixelBox{100, 50, 300, 50}));
+    EXPECT_EQ(outline(box(100, 50, 300, 50), xy(250, 0), xy(280, 10)), (PixelBox{200, 50, 300, 50}));
+    EXPECT_EQ(outline(box(50, 100, 50, 300), xy(50, 0), xy(0, 200)), (PixelBox{50, 100, 50, 200}));
+}
+
 TEST(Fill, EveryFormOfPointDataGivesTheSamePath) {
     const auto paintOf = [](Job job) { return print(job.op(Op::PaintPath)); };
     const auto withData = [](Op opcode, int type, int count, const Bytes& data) {

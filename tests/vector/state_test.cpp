@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/image_job.h"
 #include "support/run_job.h"
 
 namespace vesk::test {
@@ -115,6 +116,11 @@ TEST(SaveStack, RestoresBrushAndTransform) {
     const PrintedPage page = print(job.op(Op::PopGS).rectangle(10, 10, 20, 20));
     EXPECT_EQ(page.paintedBox(), (PixelBox{10, 10, 19, 19}));
     EXPECT_EQ(page.at(10, 10), 0x030201u);
+}
+
+TEST(SaveStack, APoppedRotationDoesNotShiftLaterImages) {
+    Job job = bare().op(Op::PushGS).op(Op::SetPageRotation, Id::PageAngle, uint16(180)).op(Op::PopGS).moveTo(30, 40);
+    EXPECT_EQ(print(drawImage(job, {{4, 4}})).paintedBox(), (PixelBox{30, 40, 33, 43}));
 }
 
 TEST(PageTransform, PlacesAUserRectangle) {
