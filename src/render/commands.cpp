@@ -8,9 +8,6 @@
 namespace vesk {
 namespace {
 
-// A group's box is that of the geometry; rounding and the widening of strokes can paint this much beyond it.
-constexpr int kWindowAllowance = 2;
-
 DlCursor& cursor = bandPlayer.cursor;
 const PixelBox& clip = bandPlayer.clip;
 
@@ -75,9 +72,7 @@ void band_RgbCmdTriangle(const SpanPainter& paint) {
 
 // Leaves the group without tile data when none can be rendered, and its commands then paint nothing.
 void prepareTile(RenderedTile& tile, const PixelBox& box) {
-    const PixelBox painted =
-        intersection(bandPlayer.limits, {box.left - kWindowAllowance, box.top - kWindowAllowance,
-                                         box.right + kWindowAllowance, box.bottom + kWindowAllowance});
+    const PixelBox painted = band_GroupWindow(box, bandPlayer.limits);
     if (isEmpty(painted)) return;
     const TileWindow window = pat_TileWindow(tile, painted);
     if (!pat_TilePhase(tile, window)) return;

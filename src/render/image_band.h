@@ -17,6 +17,13 @@ struct ImageBandState {
 
 inline ImageBandState imageBand;
 
+inline Rgb band_ImagePixel(int row, int column) {
+    if (!imageBand.pixels) return 0;
+    const ImageRecord& image = *imageBand.image;
+    const uint8_t* pixel = imageBand.pixels + size_t(row) * image.rowBytes() + column * image.bytesPerPixel;
+    return image.bytesPerPixel == 3 ? loadRgb(pixel) : band_GreyRamp(*pixel);
+}
+
 // Takes the image's place in the player's band; false when it paints nothing there.
 bool band_RgbBeginImage(const ImageRecord& image);
 
@@ -37,7 +44,7 @@ void band_ForEachVisibleSpan(int y, int x0, int x1, Paint&& paint) {
 // The general way: each source row is cut into runs of equal pixels, and each run is painted as one rectangle.
 void band_RgbImageRuns();
 void band_RgbImageRow(int row);
-// Paints lines y0..y1 and columns x0..x1 in the player's source colour, or marks them in the mask pass.
+// Paints lines y0..y1 and columns x0..x1 in the player's source colour; in the other forms marks or screens them.
 void img_ThresholdToMask(int y0, int y1, int x0, int x1);
 
 // The fast way to the same pixels: each line is scaled once. Not for an image that draws every row.

@@ -25,7 +25,7 @@ void drawImage(ImageRecord& image) {
     RawRows rows;
     if (!img_CacheDecompress(image, rows)) return;
     imageBand.pixels = rows.data;
-    if (image.drawsEveryRow()) {
+    if (image.drawsEveryRow() || bandMode.form == PaintForm::screened) {
         band_RgbImageRuns();
     } else {
         band_RgbImageLines();

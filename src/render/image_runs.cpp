@@ -1,16 +1,11 @@
 // An image as runs of equal source pixels.
+#include "base/bytes.h"
 #include "render/image_band.h"
+#include "render/image_screen.h"
 #include "render/image_spans.h"
 
 namespace vesk {
 namespace {
-
-Rgb sourcePixel(int row, int column) {
-    if (!imageBand.pixels) return 0;
-    const ImageRecord& image = *imageBand.image;
-    const uint8_t* pixel = imageBand.pixels + size_t(row) * image.rowBytes() + column * image.bytesPerPixel;
-    return image.bytesPerPixel == 3 ? loadRgb(pixel) : band_GreyRamp(*pixel);
-}
 
 // Empty for a row that gives way to the next one on the same line.
 Interval linesOfRow(int row) {
@@ -24,6 +19,8 @@ Interval linesOfRow(int row) {
 void paintRunSpan(int y, int x0, int x1) {
     if (bandMode.form == PaintForm::maskPass) {
         band_RgbMaskImageRect({x0, y, x1, y});
+    } else if (bandMode.form == PaintForm::screened) {
+        band_ScreenImageSpan(y, x0, x1);
     } else if (imageBand.image->tiled) {
         band_RgbSpanTiled(y, x0, x1);
     } else {
@@ -46,13 +43,16 @@ void band_RgbImageRow(int row) {
     const Interval lines = linesOfRow(row);
     if (lines.empty()) return;
     const auto [imgStart, imgLast] = imageBand.sourceColumns;
+    const std::span<const uint8_t> inks = band_RgbRowToCmyk(row);
     for (int first = imgStart, end = first; first <= imgLast; first = end) {
-        bandPlayer.sourceColour = sourcePixel(row, first);
-        while (end <= imgLast && sourcePixel(row, end) == bandPlayer.sourceColour) ++end;
+        bandPlayer.sourceColour = band_ImagePixel(row, first);
+        if (!inks.empty()) imageScreening.sourceInks = loadLittle<Cmyk>(&inks[4 * size_t(first - imgStart)]);
+        while (end <= imgLast && band_ImagePixel(row, end) == bandPlayer.sourceColour) ++end;
         const Interval columns = image.placement.alongRow.cover(first, end, end == image.width);
         const PixelBox run = image.placement.boxOf(columns, lines);
         img_ThresholdToMask(run.top, run.bottom, run.left, run.right);
     }
+    if (!inks.empty()) band_ReturnWorkBuffer(WorkBuffer::cmykTail);
 }
 
 void band_RgbImageRuns() {

@@ -26,8 +26,7 @@ void takeStateWord(DlCommand word) {
 }  // namespace
 
 void band_RgbBeginBand(const BandPlay& band) {
-    const PixelBox limits = {band.leftX, band.bandTop, band.rightX - 1, band.bandBottom};
-    bandPlayer = {.band = band, .limits = limits, .clip = limits, .cursor = {band.firstBlock}};
+    bandPlayer = {.band = band, .limits = band.pixels(), .clip = band.pixels(), .cursor = {band.firstBlock}};
 }
 
 int band_RgbPlayList(const BandPlay& band) {

@@ -16,13 +16,16 @@ struct BandPlay {
     int commandCount;
     const BandDlBlock* firstBlock;
     const ClipRectTable* clipTable;
+
+    PixelBox pixels() const { return {leftX, bandTop, rightX - 1, bandBottom}; }
 };
 
-// Only the first form makes printed pages; the halftoning output modes use the other two.
+// Only the first form makes printed pages; the halftoning output modes use the others.
 enum class PaintForm {
     live,
     maskPass,  // mark in BandPaintedMask what needs contone rendering, and paint nothing
     masked,    // paint only what is marked
+    screened,  // only images are drawn, and they go into one-bit planes
 };
 
 struct BandPlayerState {

@@ -31,6 +31,13 @@ inline Edge edgeBetween(PixelPoint from, PixelPoint to) {
     return {int64_t(from.x) * kFixedOne, stepOver(int64_t(to.x - from.x) * kFixedOne, to.y - from.y), from.y};
 }
 
+// A group's box is that of the geometry; rounding and the widening of strokes can paint a little beyond it.
+constexpr PixelBox band_GroupWindow(const PixelBox& box, const PixelBox& limits) {
+    constexpr int allowance = 2;
+    return intersection(limits,
+                        {box.left - allowance, box.top - allowance, box.right + allowance, box.bottom + allowance});
+}
+
 // Right and bottom are exclusive.
 template <class Paint>
 void band_WalkRect(PixelPoint topLeft, PixelPoint end, const PixelBox& limits, Paint&& paint) {

@@ -76,6 +76,8 @@ struct RunOptions {
     int64_t memoryLimit = kMemoryLimit;
     // Runs inside ZEndPage, while the page's display lists and resources still exist.
     std::function<void()> atEndPage;
+    // Runs when the callback build asks for more than the job has; a page that the job has not ended is still open.
+    std::function<void()> atEndOfInput;
 
     // The world around the module.
     size_t firstChunkSize = 0;

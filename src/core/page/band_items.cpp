@@ -6,7 +6,6 @@
 namespace vesk {
 namespace {
 
-constexpr size_t kRenderOperandWords = 36;
 constexpr size_t kLongestItem = 64;
 constexpr uint32_t kEveryPlaneHasContent = 0x55;
 
@@ -62,7 +61,8 @@ void band_FreeItemList(BandItemList& list) { mem_DeleteChain(std::exchange(list,
 void band_WalkItems(const BandItemBlock* first, std::span<const BandItemKind> kinds) {
     uint16_t buffer[kLongestItem];
     for (ItemCursor cursor{first}; cursor.block;) {
-        const BandItemKind& kind = kinds[cursor.take() >> 8];
+        currentItemWord = cursor.take();
+        const BandItemKind& kind = kinds[currentItemWord >> 8];
         const std::span operands(buffer, kind.operandWords);
         for (uint16_t& word : operands) word = cursor.take();
         if (kind.handler) kind.handler(operands);

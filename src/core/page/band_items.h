@@ -11,6 +11,7 @@
 namespace vesk {
 
 struct HalftoneRecord;
+struct PlanePlay;
 
 // An item is a word whose high byte is its kind, and then its operands; it may continue in the next block.
 struct BandItemBlock {
@@ -20,6 +21,7 @@ struct BandItemBlock {
 };
 
 constexpr uint16_t kRenderItemWord = 0x0200;
+constexpr size_t kRenderOperandWords = 36;
 
 // The operands of the item that asks for a band's display list to be played.
 struct BandRenderItem {
@@ -27,7 +29,7 @@ struct BandRenderItem {
     const BandDlBlock* firstBlock;
     std::array<const HalftoneRecord*, 4> halftoneRecords;  // for the plane players
     const ClipRectTable* clipTable;
-    int (*planePlayer)(const BandPlay&);
+    int (*planePlayer)(const PlanePlay&);
 };
 
 // By item kind; a kind without a handler is passed over.
@@ -35,6 +37,9 @@ struct BandItemKind {
     size_t operandWords;
     void (*handler)(std::span<const uint16_t> operands);
 };
+
+// The first word of the item whose handler is running; its low four bits may name a plane.
+inline uint16_t currentItemWord = 0;
 
 // False when memory has run out, and then the list is as it was. An item is at most 64 words long.
 bool band_PutItem(int band, std::span<const uint16_t> words);

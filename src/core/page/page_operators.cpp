@@ -10,6 +10,7 @@
 #include "core/page/page_head.h"
 #include "core/page/page_output.h"
 #include "core/page/page_record.h"
+#include "planes/halftoner.h"
 #include "raster/lifecycle.h"
 #include "render/band_buffers.h"
 #include "text/lifecycle.h"
@@ -47,6 +48,7 @@ int checkEndPage() {
 int BeginPage() {
     job_TakePageJobInfo();
     if (session.inPage) return error_Set(Error::IllegalOperatorSequence);
+    halftoner.planeOutputRequest = false;
     // The work buffers are missing only in a job that ran out of memory as it started.
     if (!page_InitPageHead() || !job_AllocWorkBuffers()) return error_OutOfMemory();
     if (!page_TakeAttributes()) return 0;

@@ -24,10 +24,6 @@ int linesToSend(int band) {
     return std::min(info.linesPerBand, info.pageLines - 2 * kBorder - band * info.linesPerBand);
 }
 
-bool isColourPage() {
-    return std::ranges::any_of(displayLists.bandContentFlags, [](uint16_t flags) { return flags & kBandHasColour; });
-}
-
 bool outputBand(int band, bool colourPage) {
     if (out_PrepareBand(band, colourPage)) out_OutputStrip(band);
     band_DisableScreenIndex();
@@ -38,13 +34,17 @@ bool outputBand(int band, bool colourPage) {
 
 bool out_OutputPage() {
     memoryState.pagePhase = PagePhase::rendering;
-    const bool colourPage = isColourPage();
+    const bool colourPage = out_IsColourPage();
     Page_Head->pPageInfo->planeEnable = colourPage ? kAllPlanes : kBlackPlane;
     for (int band = 0; band < Page_Head->bandCount && linesToSend(band) > 0 && !outputState.jobCancelled; ++band) {
         if (Page_Head->bandContent[band] != 0 && !outputBand(band, colourPage)) return false;
     }
     out_EndPage();
     return true;
+}
+
+bool out_IsColourPage() {
+    return std::ranges::any_of(displayLists.bandContentFlags, [](uint16_t flags) { return flags & kBandHasColour; });
 }
 
 bool out_PrepareBand(int band, bool colourPage) {

@@ -3,6 +3,8 @@
 #include "base/hooks.h"
 #include "core/page/band_items.h"
 #include "core/page/page_geometry.h"
+#include "planes/engines.h"
+#include "planes/lifecycle.h"
 #include "raster/lifecycle.h"
 #include "text/lifecycle.h"
 #include "vector/lifecycle.h"
@@ -20,7 +22,9 @@ bool queueBand(PageRecord& record, int band) {
                                  .rightX = page_LinePixels(),
                                  .commandCount = list.commandCount,
                                  .firstBlock = list.pFirstBlock,
-                                 .clipTable = record.clipTable};
+                                 .halftoneRecords = ge_PlaneLists(),
+                                 .clipTable = record.clipTable,
+                                 .planePlayer = band_BPlayList};
     record.firstBlocks[band] = std::exchange(list, {}).pFirstBlock;
     return band_PutRenderItem(band, item);
 }
@@ -31,6 +35,7 @@ void freePageResources() {
     band_DlFreeAll();
     for (int band = 0; band < kMaxBands; ++band) font_FreeBandGlyphs(band);
     font_FreePageGlyphs();
+    ht_FreePageCells();
     ht_FreePageStates();
     pat_FreePageTiles();
     img_ResetImageState();

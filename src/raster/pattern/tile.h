@@ -28,13 +28,23 @@ struct TileAxis {
     }
 };
 
+// One-bit rows that repeat from `origin`, whose x is a multiple of 32.
+struct PlaneTile {
+    Block<uint32_t> words;
+    int wordsPerRow = 0, rows = 0;
+    PixelPoint origin{};
+};
+
+using PlaneTiles = std::array<PlaneTile, kPlaneCount>;
+
 struct RenderedTile {
     int kind = 3;                // bytes per tile pixel: 1 grey, 3 colour
     bool anchoredAtPage = true;  // rendered whole and once; otherwise afresh for the window of each group
     bool addsCost = false;       // commands in its groups count in the bands' cost estimates
     int firstBand = 200, lastBand = -1, bandCount = 0;  // of its groups, kept by the display-list writer
     Shared<MatrixSet> matrixSet;
-    Block<uint8_t> colourTile;  // rows of the window's width, without padding
+    Block<uint8_t> colourTile;      // rows of the window's width, without padding
+    Shared<PlaneTiles> planeTiles;  // only the plane renderers make these
 
     Shared<PatternRef> pattern;
     uint32_t optionA = 0, optionB = 0;

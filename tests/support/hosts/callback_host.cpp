@@ -10,6 +10,7 @@ namespace {
 std::span<const uint8_t> unfetched;
 
 int fetch(void* buffer, uint32_t capacity, uint32_t* count) {
+    if (unfetched.empty() && running.options.atEndOfInput) std::exchange(running.options.atEndOfInput, {})();
     *count = uint32_t(std::min({unfetched.size(), size_t(capacity), running.options.chunkSize}));
     std::copy_n(unfetched.begin(), *count, static_cast<uint8_t*>(buffer));
     unfetched = unfetched.subspan(*count);
