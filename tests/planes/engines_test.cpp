@@ -20,18 +20,21 @@ TEST(Engines, CombineInkInAMonochromeBandAsTheColourPlayerCombinesLight) {
 
 TEST(Engines, InAColourBandTheFirstLeavesOutWhatReadsTheDestination) {
     const Job base = Job::onPage().noPen().brush(0, 255, 255).rectangle(0, 0, 64, 8);
+    int64_t magentaCells = 0;
     const auto over = [&](const Job& state) {
-        return inPlanes(Job(base).raw(state.bytes).brush(255, 100, 255).rectangle(0, 0, 32, 8), [] {
+        return inPlanes(Job(base).raw(state.bytes).brush(255, 100, 255).rectangle(0, 0, 32, 8), [&] {
             eachBand(out_RenderBandPlanes)();
-            EXPECT_EQ(ge_PlaneLists()[1]->count, storedPlanes().at(0, 0) != 1) << "cells for what is left out";
+            magentaCells = ge_PlaneLists()[1]->count;
         });
     };
     const PlanePage opaque = over(Job());
     EXPECT_EQ(differences(opaque.planes, opaque.expected), 0);
+    EXPECT_EQ(magentaCells, 1);
     const PlanePage inverted = over(Job().rop(0x0F));
     EXPECT_EQ(differences(inverted.planes, inverted.expected), 0);
     for (const Job& state : {Job().rop(0x5A), Job().rop(0xCC).op(Op::SetPaintTxMode, Id::TxMode, ubyte(1))}) {
         EXPECT_EQ(std::ranges::count(over(state).planes.pixels, 1), 64 * 8);
+        EXPECT_EQ(magentaCells, 0);
     }
 }
 

@@ -58,11 +58,11 @@ TEST(MaskPass, MarksNothingOfOpaqueObjectsAndTheWholeBoxOfAGlyph) {
     Job opaque = Job::onPage().moveTo(30, 30);
     EXPECT_EQ(marksOf(addShapes(drawImage(opaque, {{30, 30}}))).marked, 0);
 
-    const BitmapChar stripes = {0, -1, 16, 20, Bytes(40, 0xF0)};
+    const BitmapChar stripes = {0, -1, 16, 24, Bytes(48, 0xF0)};
     Job text = Job::onPage().rop(0x5A).raw(download("F", bitmapHeader(600), {{'A', stripes.data()}}));
     const Marks marks = marksOf(text.raw(setFont("F")).moveTo(25, 250).raw(show("A")));
-    EXPECT_EQ(marks.painted, 8 * 20);
-    EXPECT_EQ(marks.marked, 16 * 20);
+    EXPECT_EQ(marks.painted, 8 * 24);
+    EXPECT_EQ(marks.marked, 16 * 24);
 }
 
 TEST(MaskPass, CountsAPixelForEverySpanAndMeasuresWholeWords) {

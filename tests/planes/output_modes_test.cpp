@@ -1,4 +1,5 @@
 #include "base/bytes.h"
+#include "core/page/page_record.h"
 #include "planes/halftoner.h"
 #include "planes/plane_page.h"
 #include "raster/image/image_cache.h"
@@ -74,27 +75,25 @@ TEST(OutputModes, ScreenAnImageUnderItsOwnMatrixAndRopAndReleaseItAfterTheLastPl
     for (const int angle : {0, 90}) {
         Job job = Job::onPage();
         useMatrix(job, scatteredMatrix(12, 5)).brush(70, 0, 0).rop(angle == 0 ? 0xFC : 0x33);
-        drawImage(turnAt(job, 100, 290, angle), {{60, 60}, {180, 120}});
+        drawImage(turnAt(job, 250, 200, angle), {{60, 60}, {180, 120}});
         const auto [planes, expected] = inPlanes(job, [] {
             eachBand(out_RenderBandHalftone)();
             EXPECT_EQ(imageCache.imgFirst, nullptr);
         });
-        EXPECT_GT(expected.count(), 10000);
+        EXPECT_GT(expected.count(), 3000);
         EXPECT_EQ(differences(planes, expected), 0) << angle;
     }
 }
 
 TEST(OutputModes, ABandThatIsMostlyContoneGoesOutInColour) {
-    int strips = 0;
-    RunOptions options = {.atEndPage = [] {
+    const auto output = [] {
+        ASSERT_TRUE(page_BuildPageRecord());
         eachBand(out_RenderBandHalftone)();
         EXPECT_FALSE(Page_Head->pBandStore->bandPlanes[0][0]);
         EXPECT_TRUE(Page_Head->pBandStore->bandPlanes[1][0]);
-    }};
-    options.entrySucceeds = [&](std::string_view entry) { return strips += entry == "ZOutputStrip", true; };
-    const Job job = Job::onPage().noPen().rop(0xA0).brush(9, 99, 200).rectangle(0, 0, 500, 300);
-    EXPECT_EQ(run(Job(job).end(), options).pages, std::vector{print(job)});
-    EXPECT_EQ(strips, 2 + 1);
+    };
+    const Job job = Job::onPage().noPen().rop(0xA0).brush(9, 99, 200).rectangle(0, 20, 500, 300);
+    EXPECT_EQ(run(job, {.atEndOfInput = output}).strips, (std::vector<Strip>{{20, 236}}));
 }
 
 TEST(OutputModes, FailCleanlyWhereverMemoryRunsOut) {

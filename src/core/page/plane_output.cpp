@@ -115,8 +115,8 @@ bool walkBandPlane(int band, int planeNumber) {
 bool restartBand(int band) {
     band_FreeItemList(store().itemLists[band]);
     BandDisplayList& list = displayLists.bands[band];
-    const DlCommand stateWord = std::exchange(writer.bands[band], {}).lastState;
-    writer.bands[band].lastState = stateWord;
+    const DlCommand stateWord = std::exchange(writer.bands[band], {}).bandLastState;
+    writer.bands[band].bandLastState = stateWord;
     if (!band_DlPutWord(list, stateWord)) return false;
     list.commandCount = 1;
     return true;
