@@ -59,8 +59,9 @@ TEST(OutputModes, GiveTheHalftonedPageAsFarAsTheyRenderIt) {
 }
 
 TEST(OutputModes, DifferFromTheColourRasterOnlyAlongSlopingEdgesAndAgreeWithEachOther) {
-    const auto [halftone, expected] = inPlanes(wholePage(), eachBand(out_RenderBandHalftone));
-    EXPECT_LT(differences(halftone, expected), expected.count() / 30);
+    Job job = wholePage().brush(0, 0, 0).polygon({40, 450, 300, 500, 120, 570}).op(Op::PaintPath);
+    const auto [halftone, expected] = inPlanes(job, eachBand(out_RenderBandHalftone));
+    EXPECT_LE(differences(halftone, expected), 2 * 120) << "a pixel at either end of the triangle's rows";
     EXPECT_EQ(differences(inPlanes(wholePage(), eachBand(out_RenderBandRegions)).planes,
                           inPlanes(wholePage(), eachBand(out_RenderBandPlanes)).planes),
               0);
@@ -83,6 +84,15 @@ TEST(OutputModes, ScreenAnImageUnderItsOwnMatrixAndRopAndReleaseItAfterTheLastPl
         EXPECT_GT(expected.count(), 3000);
         EXPECT_EQ(differences(planes, expected), 0) << angle;
     }
+}
+
+TEST(OutputModes, HalftoneEachObjectUnderItsOwnMatrix) {
+    const auto patches = [](int rop) {
+        Job job = Job::onPage().noPen().rop(rop).brush(40, 130, 200).rectangle(0, 200, 90, 300);
+        useMatrix(job, scatteredMatrix(12, 5)).brush(40, 130, 200).rectangle(90, 200, 170, 300);
+        return inPlanes(job, eachBand(out_RenderBandHalftone)).planes;
+    };
+    EXPECT_EQ(differences(patches(0xA0), patches(0xF0)), 0);
 }
 
 TEST(OutputModes, ABandThatIsMostlyContoneGoesOutInColour) {

@@ -146,9 +146,7 @@ inline void setUpBlackPlane(int band) {
 inline bool walkInBlack(int band) {
     out_PrepareBandCells(band);
     setUpBlackPlane(band);
-    const bool walked = out_WalkBandPlanes(band);
-    planeWalkSetUp = {};
-    return walked;
+    return out_WalkBandPlanes(band);
 }
 
 inline void prepareAllCells() {

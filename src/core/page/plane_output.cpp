@@ -33,6 +33,7 @@ size_t planeWords() { return size_t(page.wordsPerRow) * page.linesPerBand; }
 
 // Whatever a mode has set for the players is gone when its band is done.
 struct ModeScope {
+    ModeScope() = default;
     explicit ModeScope(OutputMode mode) { halftoner.outputMode = mode; }
     ModeScope(const ModeScope&) = delete;
     ~ModeScope() {
@@ -101,7 +102,7 @@ void halftoneContone(int band, const PlanesBySlot& planes) {
 }
 
 bool walkBandPlane(int band, int planeNumber) {
-    const ModeScope scope(OutputMode::planeWalk);
+    const ModeScope scope{};
     PlaneBandBuffer& strip = planeWalk.stripBuffers[planeNumber];
     if (!strip) strip = PlaneBandBuffer::allocate(kPlaneBufferWords);
     if (!strip) return false;
@@ -163,6 +164,7 @@ bool out_RenderBandHalftone(int band) {
 }
 
 bool out_WalkBandPlanes(int band) {
+    const ModeScope scope(OutputMode::planeWalk);
     band_WalkPlaneItems(itemsOf(band));
     return !memoryState.memFailed;
 }
