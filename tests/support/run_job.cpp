@@ -54,8 +54,6 @@ PixelBox PrintedPage::paintedBox() const {
     return painted.value_or(PixelBox{0, 0, -1, -1});
 }
 
-PrintJobInfo testRecord() { return {.PaperSizeID = 1, .dmCopies = 1, .JobId = 77, .deviceName = "Test printer"}; }
-
 bool takePrinterData(const void* data, size_t length) {
     const std::string_view block(static_cast<const char*>(data), length);
     if (running.options.hostAccepts && !running.options.hostAccepts(block)) return false;

@@ -68,7 +68,9 @@ struct JobResult {
     std::vector<std::string> loadedLibraries;
 };
 
-PrintJobInfo testRecord();
+inline PrintJobInfo testRecord() {
+    return {.PaperSizeID = 1, .dmCopies = 1, .JobId = 77, .deviceName = "Test printer"};
+}
 
 struct RunOptions {
     PrintJobInfo record = testRecord();
