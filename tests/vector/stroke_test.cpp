@@ -135,6 +135,18 @@ TEST(Stroke, DashPhase) {
     EXPECT_EQ(inkedColumns(dashed(dashed(wide, {20, 10}).op(Op::PushGS), {10}).op(Op::PopGS)), "##.##.##.#");
 }
 
+TEST(Stroke, DashesFarFromThePageKeepTheirPhaseAndCostNothing) {
+    // An odd number of elements repeats after two passes, here 70 pixels.
+    const Job job = dashed(withPen(Job::onPage(), 6, roundCap), {20, 10, 5});
+    EXPECT_EQ(stroked(job, {-70 * 150, 50, 70 * 150, 50, 70 * 150, 120, -70 * 150, 120}),
+              stroked(job, {-70, 50, 700, 50, 700, 120, -70, 120}));
+
+    // A filled path has its stroke recorded, for which millions of dashes would not have the memory.
+    Job zigzag = dashed(Job::onPage().penWidth(4), {1, 1}).moveTo(9, 9);
+    for (int i = 0; i < 200; ++i) zigzag.lineTo(i % 2 ? 13000 : -13000, 2000 + i);
+    EXPECT_EQ(run(zigzag.op(Op::PaintPath).end(), {.memoryLimit = 20'000'000}).fault, Fault{});
+}
+
 TEST(Stroke, DashesGoRoundCornersAndCarryCaps) {
     const Shape pieces = roundStroke({100, 100, 200, 100}, 20) | roundStroke({260, 100, 300, 100, 300, 160}, 20) |
                          roundStroke({300, 220, 300, 300}, 20);

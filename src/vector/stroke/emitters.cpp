@@ -93,7 +93,7 @@ void vector_EmitTriangle(FixedPoint a, FixedPoint b, FixedPoint c) {
 void vector_EmitQuadrilateral(FixedPoint a, FixedPoint b, FixedPoint c, FixedPoint d) {
     std::array outline = {a, b, c, d};
     if (!playersClip()) return emitInPieces(outline);
-    std::ranges::rotate(outline, std::ranges::min_element(outline, {}, &FixedPoint::y));
+    std::rotate(outline.begin(), std::ranges::min_element(outline, {}, &FixedPoint::y), outline.end());
     ge_EmitTriangle(outline[0], outline[1], outline[2]);
     ge_EmitTriangle(outline[0], outline[2], outline[3]);
 }

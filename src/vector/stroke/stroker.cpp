@@ -8,6 +8,7 @@
 namespace vesk {
 namespace {
 
+constexpr double kClipAllowance = 4;  // pixels by which the clip's own rounding may take a shape in
 constexpr Fixed kAxisTolerance = 64;
 constexpr Fixed kAngleTolerance = 5;
 constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives an angle of at most this
@@ -109,6 +110,35 @@ void connect(const Walk& walk, FixedPoint joint, const Direction& before, const 
     if (cap == LineCap::triangle) emitCap(cap, joint, after.normal, -after.cap);
 }
 
+// The stretch of a segment, in the units of the dash pattern, beyond which its dashes cannot touch the clip.
+struct Stretch {
+    double begin, end;
+};
+
+Stretch stretchNearClip(FixedPoint from, Point<double> step, double length) {
+    const double reach = (vector_PenReach(true) + kClipAllowance) * kFixedOne;
+    Stretch stretch = {0, length};
+    const auto limit = [&](double start, double pace, double low, double high) {
+        if (pace == 0) {
+            if (start < low || start > high) stretch.begin = length;
+            return;
+        }
+        const auto [enters, leaves] = std::minmax({(low - start) / pace, (high - start) / pace});
+        stretch = {std::clamp(enters, stretch.begin, length), std::min(leaves, stretch.end)};
+    };
+    const FixedBox& clip = paintClip.bounds;
+    limit(from.x, step.x, clip.left - reach, clip.right + reach);
+    limit(from.y, step.y, clip.top - reach, clip.bottom + reach);
+    return stretch;
+}
+
+// How far the walk can leap over dashes that nobody sees. Two passes of the pattern come back to the same phase.
+int64_t unseenLength(int64_t travelled, int64_t length, const Stretch& seen) {
+    const int64_t ahead = (double(travelled) > seen.end ? length : int64_t(seen.begin)) - 1 - travelled;
+    const int64_t cycle = 2 * pen.dash.period;
+    return ahead < cycle ? 0 : ahead - ahead % cycle;
+}
+
 void walkDashes(Walk& walk, FixedPoint to, const Direction& direction, bool startCap) {
     if (pen.dash.period == 0 || direction.length == 0) return;
     const FixedPoint from = walk.previous;
@@ -119,15 +149,18 @@ void walkDashes(Walk& walk, FixedPoint to, const Direction& direction, bool star
     if (vanishes) return emitBody(from, to, direction, false, false);
 
     const auto length = int64_t(direction.length);
+    const Stretch seen = stretchNearClip(from, step, double(length));
+    const auto pointAt = [&](int64_t distance) {
+        return FixedPoint{toInt(from.x + step.x * double(distance)), toInt(from.y + step.y * double(distance))};
+    };
     FixedPoint pieceStart = from;
     int64_t travelled = 0;
     DashPhase& dash = walk.dash;
     for (; travelled + dash.dashRemain < length && !memoryState.memFailed; dash = pen.dash.after(dash)) {
         travelled += dash.dashRemain;
-        const FixedPoint pieceEnd = {toInt(from.x + step.x * double(travelled)),
-                                     toInt(from.y + step.y * double(travelled))};
-        if (dash.dashOn) emitBody(pieceStart, pieceEnd, direction, startCap, true);
-        pieceStart = pieceEnd;
+        if (dash.dashOn) emitBody(pieceStart, pointAt(travelled), direction, startCap, true);
+        travelled += unseenLength(travelled, length, seen);
+        pieceStart = pointAt(travelled);
         startCap = true;
     }
     dash.dashRemain -= length - travelled;
