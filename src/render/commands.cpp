@@ -11,22 +11,26 @@ namespace {
 DlCursor& cursor = bandPlayer.cursor;
 const PixelBox& clip = bandPlayer.clip;
 
+auto spansTo(const SpanPainter& painter) {
+    return [&painter](int y, int x0, int x1) { band_RgbSpanBrush(painter, y, x0, x1); };
+}
+
 void band_RgbClipLookupRect(DlCommand command) {
     const ClipRect* rect = dlReadClip(command, cursor, bandPlayer.band.clipTable);
     bandPlayer.clip =
         rect ? intersection(bandPlayer.limits, {rect->left, rect->top, rect->right, rect->bottom}) : bandPlayer.limits;
 }
 
-void band_RgbCmdMask(DlCommand command, const SpanPainter& paint) {
+void band_RgbCmdMask(DlCommand command, const SpanPainter& painter) {
     const MaskRows mask = band_ReadMaskRows(command, cursor, clip);
-    paint.paintBits(mask.box, mask.bits, mask.wordsPerRow, mask.box.left);
+    band_RgbPaintGlyphRows(painter, mask.box, mask.bits, mask.wordsPerRow, mask.box.left);
 }
 
-void band_RgbCmdMaskTraps(DlCommand command, const SpanPainter& paint) {
+void band_RgbCmdMaskTraps(DlCommand command, const SpanPainter& painter) {
     const MaskRows mask = band_ReadMaskRows(command, cursor, clip);
     const auto paintPart = [&](const PixelBox& part) {
         const PixelBox box = intersection(mask.box, part);
-        if (!isEmpty(box)) paint.paintBits(box, mask.row(box.top), mask.wordsPerRow, mask.box.left);
+        if (!isEmpty(box)) band_RgbPaintGlyphRows(painter, box, mask.row(box.top), mask.wordsPerRow, mask.box.left);
     };
     for (uint32_t i = 0; i < dlCount(command); ++i) {
         const DlTrapezoid cut = cursor.shortTrapezoid();
@@ -38,36 +42,36 @@ void band_RgbCmdMaskTraps(DlCommand command, const SpanPainter& paint) {
     }
 }
 
-void band_RgbCmdRect(const SpanPainter& paint) {
+void band_RgbCmdRect(const SpanPainter& painter) {
     const PixelPoint topLeft = cursor.point();
     const PixelPoint end = cursor.point();
-    paint.paintBox({topLeft.x, topLeft.y, end.x - 1, end.y - 1});
+    band_RgbPaintBox(painter, {topLeft.x, topLeft.y, end.x - 1, end.y - 1});
 }
 
-void band_RgbCmdLine(const SpanPainter& paint) {
+void band_RgbCmdLine(const SpanPainter& painter) {
     const PixelPoint upper = cursor.point();
-    band_WalkLine(upper, cursor.point(), clip, paint);
+    band_WalkLine(upper, cursor.point(), clip, spansTo(painter));
 }
 
-void band_RgbCmdTrapezoids(DlCommand command, const SpanPainter& paint) {
+void band_RgbCmdTrapezoids(DlCommand command, const SpanPainter& painter) {
     for (uint32_t i = 0; i < dlCount(command); ++i) {
         const DlTrapezoid shape = cursor.longTrapezoid();
         if (shape.isUpright()) {
             band_WalkTrapezoid(shape, {0, shape.topRow, 0, shape.topRow}, [&](int y, int x0, int x1) {
-                paint.paintBox({x0, y, x1, shape.bottomRow});
+                band_RgbPaintBox(painter, {x0, y, x1, shape.bottomRow});
             });
         } else {
-            band_WalkTrapezoid(shape, clip, paint);
+            band_WalkTrapezoid(shape, clip, spansTo(painter));
         }
     }
 }
 
-void band_RgbCmdParallelogram(const SpanPainter& paint) {
-    band_WalkParallelogram({cursor.fixedPoint(), cursor.fixedPoint(), cursor.fixedPoint()}, clip, paint);
+void band_RgbCmdParallelogram(const SpanPainter& painter) {
+    band_WalkParallelogram({cursor.fixedPoint(), cursor.fixedPoint(), cursor.fixedPoint()}, clip, spansTo(painter));
 }
 
-void band_RgbCmdTriangle(const SpanPainter& paint) {
-    band_WalkTriangle({cursor.point(), cursor.point(), cursor.point()}, clip, paint);
+void band_RgbCmdTriangle(const SpanPainter& painter) {
+    band_WalkTriangle({cursor.point(), cursor.point(), cursor.point()}, clip, spansTo(painter));
 }
 
 // Leaves the group without tile data when none can be rendered, and its commands then paint nothing.
@@ -85,17 +89,17 @@ void band_RgbDrawCommand(DlCommand command, Pattern pattern) {
     const DlOpcode opcode = dlOpcode(command);
     band_RgbClipLookupRect(command);
     if (dlIsImage(opcode)) return band_RgbCmdImage(command);
-    const SpanPainter paint(opcode <= DL_STAMP_TRAPS ? Tag::mask : Tag::vector, pattern);
-    switch (paint.isIdle() ? DL_NOP : opcode) {
+    const SpanPainter painter = band_ChoosePainter(opcode <= DL_STAMP_TRAPS ? Tag::mask : Tag::vector, pattern);
+    switch (painter.loop == SpanLoop::idle ? DL_NOP : opcode) {
         case DL_GLYPH:
-        case DL_STAMP: return band_RgbCmdMask(command, paint);
+        case DL_STAMP: return band_RgbCmdMask(command, painter);
         case DL_GLYPH_TRAPS:
-        case DL_STAMP_TRAPS: return band_RgbCmdMaskTraps(command, paint);
-        case DL_RECT: return band_RgbCmdRect(paint);
-        case DL_LINE: return band_RgbCmdLine(paint);
-        case DL_TRAPEZOIDS: return band_RgbCmdTrapezoids(command, paint);
-        case DL_PARALLELOGRAM: return band_RgbCmdParallelogram(paint);
-        case DL_TRIANGLE: return band_RgbCmdTriangle(paint);
+        case DL_STAMP_TRAPS: return band_RgbCmdMaskTraps(command, painter);
+        case DL_RECT: return band_RgbCmdRect(painter);
+        case DL_LINE: return band_RgbCmdLine(painter);
+        case DL_TRAPEZOIDS: return band_RgbCmdTrapezoids(command, painter);
+        case DL_PARALLELOGRAM: return band_RgbCmdParallelogram(painter);
+        case DL_TRIANGLE: return band_RgbCmdTriangle(painter);
         default: return cursor.skip(dlOperandWords(command));
     }
 }

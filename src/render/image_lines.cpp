@@ -65,7 +65,7 @@ void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Inter
             scaleLine(source, {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
         }
         band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
-            painter.paintPixels(y, x0, x1, &line[3 * size_t(x0 - columns.first)]);
+            band_RgbPaintSpan(painter, y, x0, x1, &line[3 * size_t(x0 - columns.first)]);
         });
     }
 }
@@ -77,7 +77,7 @@ void band_RgbImageLines() {
     SourceAxis horizontal{image.placement.alongRow, image.rowPixels, size_t(image.bytesPerPixel)};
     SourceAxis vertical{image.placement.acrossRows, image.rows, image.rowBytes()};
     if (image.placement.turned) std::swap(horizontal, vertical);
-    const SpanPainter painter(Tag::image, image.tiled ? Pattern::tile : Pattern::brush);
+    const SpanPainter painter = band_ChoosePainter(Tag::image, image.tiled ? Pattern::tile : Pattern::brush);
     const PixelBox& box = imageBand.box;
     for (int left = box.left; left <= box.right; left += kStripeColumns) {
         paintStripe(horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)}, painter);

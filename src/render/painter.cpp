@@ -95,6 +95,82 @@ uint32_t* maskRow(int y) {
     return &bandBuffers.BandPaintedMask[size_t(y - bandPlayer.band.bandTop) * bandPlayer.band.wordsPerRow];
 }
 
+SpanLoop chooseLoop(const SpanPainter& painter) {
+    const bool tiled = painter.pattern == Pattern::tile;
+    if (bandMode.form == PaintForm::maskPass) return bandPlayer.readsDest || tiled ? SpanLoop::mark : SpanLoop::idle;
+    if (tiled && !patternGroup.tileData) return SpanLoop::idle;
+    if (tiled) return copiesPattern(painter.source) ? SpanLoop::copyTile : SpanLoop::perPixel;
+    if (painter.ink.keep == 0) return SpanLoop::fill;
+    return painter.ink.keep == kWhite && painter.ink.flip == 0 ? SpanLoop::keep : SpanLoop::combine;
+}
+
+void band_TagIndexSpan(const SpanPainter& painter, int offset, int count) {
+    if (painter.screenIndex != 0) fillBytes(&screenIndex.BandScreenIndexPlane[offset], count, painter.screenIndex);
+}
+
+// An image that is merged into text or shapes leaves a mixture, which the printer treats as vector graphics.
+void band_RgbTagSpan(const SpanPainter& painter, int offset, int count) {
+    if (painter.overlays) {
+        for (uint8_t& tag : std::span(painter.tags + offset, count))
+            tag = uint8_t(tag & 2 ? Tag::vector : painter.tagByte);
+    } else {
+        fillBytes(painter.tags + offset, count, uint8_t(painter.tagByte));
+    }
+    band_TagIndexSpan(painter, offset, count);
+}
+
+void paintEachPixel(const SpanPainter& painter, uint8_t* out, PixelPoint first, int count, const uint8_t* sources) {
+    const bool tiled = painter.pattern == Pattern::tile;
+    if (sources && painter.copiesSource) return void(std::memcpy(out, sources, 3 * size_t(count)));
+    if (sources && bandPlayer.sourceTx && !tiled) return paintUnlessWhite(out, sources, count);
+    uint8_t pattern[3 * kChunkPixels];
+    uint8_t source[3 * kChunkPixels];
+    if (!tiled) fillPixels(pattern, std::min(count, kChunkPixels), ColourRun(bandPlayer.brushColour));
+    if (!sources) fillPixels(source, std::min(count, kChunkPixels), ColourRun(painter.source));
+    for (int done = 0; done < count; done += kChunkPixels) {
+        const int pixels = std::min(count - done, kChunkPixels);
+        if (tiled) copyTileRow(pattern, first.y, first.x + done, pixels);
+        combineLines(out + 3 * done, pattern, sources ? sources + 3 * done : source, pixels);
+    }
+}
+
+void band_RgbRopSpan(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources) {
+    const int offset = painter.offsetOf(y, x0);
+    const int count = x1 - x0 + 1;
+    band_MarkDirty(y - painter.bandTop, offset, offset + count - 1);
+    band_RgbTagSpan(painter, offset, count);
+    uint8_t* out = painter.rgb + 3 * offset;
+    switch (sources ? SpanLoop::perPixel : painter.loop) {
+        case SpanLoop::fill: return fillPixels(out, count, painter.flip);
+        case SpanLoop::combine: return combinePixels(out, count, ColourRun(painter.ink.keep), painter.flip);
+        case SpanLoop::copyTile: return copyTileRow(out, y, x0, count);
+        case SpanLoop::perPixel: return paintEachPixel(painter, out, {x0, y}, count, sources);
+        default: return;
+    }
+}
+
+void band_RgbPaintSpanMasked(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources) {
+    forEachBitRun(maskRow(y), x0, x1, [&](int first, int last) {
+        band_RgbRopSpan(painter, y, first, last, sources ? sources + 3 * (first - x0) : nullptr);
+    });
+}
+
+void band_RgbGlyphRow(const SpanPainter& painter, int y, int x0, int x1, const uint32_t* row, int objectX) {
+    forEachBitRun(row, x0 - objectX, x1 - objectX,
+                  [&](int first, int last) { band_RgbSpanBrush(painter, y, objectX + first, objectX + last); });
+}
+
+// Calls paintRow(pixels, tags, colour, tag) for each row of a box within the clip. It works on a copy of the painter,
+// which the compiler need not load again after every store.
+template <class PaintRow>
+void forEachPlainRow(const SpanPainter painter, const PixelBox box, PaintRow&& paintRow) {
+    int offset = painter.offsetOf(box.top, box.left);
+    for (int y = box.top; y <= box.bottom; ++y, offset += painter.rowPixels) {
+        band_MarkDirty(y - painter.bandTop, offset, offset + box.right - box.left);
+        paintRow(painter.rgb + 3 * offset, painter.tags + offset, painter.flip, uint8_t(painter.tagByte));
+    }
+}
+
 }  // namespace
 
 void band_RgbRopPixel(uint8_t* pixel, Rgb source) {
@@ -107,134 +183,72 @@ void band_OrSpanBits(uint32_t* row, int x0, int x1) {
     markedPixelCount += x1 - x0 + 1;
 }
 
-SpanPainter::SpanPainter(Tag tag, Pattern pattern, Rgb source)
-    : tag_(tag),
-      pattern_(pattern),
-      source_(source),
-      ink_(inkOf(source)),
-      flip_(ink_.flip),
-      loop_(chooseLoop()),
-      copiesSource_(tag == Tag::image && copiesSource(pattern)),
-      overlays_(tag == Tag::image && bandMode.form == PaintForm::live &&
-                (bandPlayer.rop_CurrentIndex == kRopXorSource || bandPlayer.rop_CurrentIndex == kRopAndSource)),
-      screenIndex_(screenIndex.enabled() && bandMode.form != PaintForm::maskPass ? band_CurrentScreenIndex() : 0),
-      isPlainFill_(loop_ == Loop::fill && bandMode.form == PaintForm::live && !overlays_ && screenIndex_ == 0) {}
-
-SpanPainter::Loop SpanPainter::chooseLoop() const {
-    if (bandMode.form == PaintForm::maskPass)
-        return bandPlayer.readsDest || pattern_ == Pattern::tile ? Loop::mark : Loop::idle;
-    if (pattern_ == Pattern::tile)
-        return !patternGroup.tileData ? Loop::idle : copiesPattern(source_) ? Loop::copyTile : Loop::perPixel;
-    return ink_.keep == 0 ? Loop::fill : ink_.keep == kWhite && ink_.flip == 0 ? Loop::keep : Loop::combine;
+SpanPainter band_ChoosePainter(Tag tag, Pattern pattern, Rgb source) {
+    const bool live = bandMode.form == PaintForm::live;
+    SpanPainter painter = {tag, pattern, source, inkOf(source)};
+    painter.loop = chooseLoop(painter);
+    if (tag == Tag::image) {
+        const uint8_t code = bandPlayer.rop_CurrentIndex;
+        painter.copiesSource = copiesSource(pattern);
+        painter.overlays = live && (code == kRopXorSource || code == kRopAndSource);
+    }
+    if (screenIndex.enabled() && bandMode.form != PaintForm::maskPass) painter.screenIndex = band_CurrentScreenIndex();
+    painter.isPlainFill = live && painter.loop == SpanLoop::fill && !painter.overlays && painter.screenIndex == 0;
+    return painter;
 }
 
-void SpanPainter::paintSpan(int y, int x0, int x1, const uint8_t* rgb) const {
-    if (loop_ == Loop::idle) return;
-    if (loop_ == Loop::mark) return band_OrSpanBits(maskRow(y), x0, x1);
-    if (bandMode.form == PaintForm::live) return paintRun(y, x0, x1 - x0 + 1, rgb);
-    forEachBitRun(maskRow(y), x0, x1, [&](int first, int last) {
-        paintRun(y, first, last - first + 1, rgb ? rgb + 3 * (first - x0) : nullptr);
-    });
-}
-
-void SpanPainter::paintRun(int y, int x0, int count, const uint8_t* rgb) const {
-    const int offset = offsetOf(y, x0);
-    band_MarkDirty(y - bandTop_, offset, offset + count - 1);
-    tagRun(offset, count);
-    uint8_t* out = rgb_ + 3 * offset;
-    switch (rgb ? Loop::perPixel : loop_) {
-        case Loop::fill: return fillPixels(out, count, flip_);
-        case Loop::combine: return combinePixels(out, count, ColourRun(ink_.keep), flip_);
-        case Loop::copyTile: return copyTileRow(out, y, x0, count);
-        case Loop::perPixel: return paintEachPixel(out, y, x0, count, rgb);
-        default: return;
+void band_RgbFillSpanMasked(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources) {
+    if (painter.loop == SpanLoop::idle) return;
+    switch (bandMode.form) {
+        case PaintForm::live: return band_RgbRopSpan(painter, y, x0, x1, sources);
+        case PaintForm::maskPass: return band_OrSpanBits(maskRow(y), x0, x1);
+        case PaintForm::masked: return band_RgbPaintSpanMasked(painter, y, x0, x1, sources);
     }
 }
 
-void SpanPainter::paintEachPixel(uint8_t* out, int y, int x0, int count, const uint8_t* rgb) const {
-    if (rgb && copiesSource_) return void(std::memcpy(out, rgb, 3 * size_t(count)));
-    if (rgb && bandPlayer.sourceTx && pattern_ == Pattern::brush) return paintUnlessWhite(out, rgb, count);
-    uint8_t pattern[3 * kChunkPixels];
-    uint8_t source[3 * kChunkPixels];
-    if (pattern_ == Pattern::brush)
-        fillPixels(pattern, std::min(count, kChunkPixels), ColourRun(bandPlayer.brushColour));
-    if (!rgb) fillPixels(source, std::min(count, kChunkPixels), ColourRun(source_));
-    for (int done = 0; done < count; done += kChunkPixels) {
-        const int pixels = std::min(count - done, kChunkPixels);
-        if (pattern_ == Pattern::tile) copyTileRow(pattern, y, x0 + done, pixels);
-        combineLines(out + 3 * done, pattern, rgb ? rgb + 3 * done : source, pixels);
-    }
-}
-
-// An image that is merged into text or shapes leaves a mixture, which the printer treats as vector graphics.
-void SpanPainter::tagRun(int offset, int count) const {
-    if (overlays_) {
-        for (uint8_t& tag : std::span(tags_ + offset, count)) tag = uint8_t(tag & 2 ? Tag::vector : tag_);
-    } else {
-        fillBytes(tags_ + offset, count, uint8_t(tag_));
-    }
-    if (screenIndex_ != 0) fillBytes(&screenIndex.BandScreenIndexPlane[offset], count, screenIndex_);
-}
-
-void SpanPainter::paintPixels(int y, int x0, int x1, const uint8_t* rgb) const {
+void band_RgbPaintSpan(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources) {
     int first = x0;
-    if (limit(y, first, x1)) paintSpan(y, first, x1, rgb + 3 * (int64_t(first) - x0));
+    if (painter.limit(y, first, x1)) band_RgbFillSpanMasked(painter, y, first, x1, sources + 3 * (int64_t(first) - x0));
 }
 
-// Calls paintRow(pixels, tags, colour, tag) for each row of a box within the clip. It works on local copies, which the
-// compiler need not load again after every store.
-template <class PaintRow>
-void SpanPainter::forEachPlainRow(const PixelBox& box, PaintRow&& paintRow) const {
-    const ColourRun colour = flip_;
-    const auto tag = uint8_t(tag_);
-    const int stride = rowPixels_;
-    const int width = box.right - box.left + 1;
-    uint8_t* const rgb = rgb_;
-    uint8_t* const tags = tags_;
-    int offset = offsetOf(box.top, box.left);
-    for (int row = box.top - bandTop_, last = box.bottom - bandTop_; row <= last; ++row, offset += stride) {
-        band_MarkDirty(row, offset, offset + width - 1);
-        paintRow(rgb + 3 * offset, tags + offset, colour, tag);
-    }
-}
-
-void SpanPainter::paintBox(const PixelBox& box) const {
-    const PixelBox visible = intersection(box, clip_);
+void band_RgbPaintBox(const SpanPainter& painter, const PixelBox& box) {
+    const PixelBox visible = intersection(box, painter.clip);
     if (isEmpty(visible)) return;
-    if (!isPlainFill_) {
-        for (int y = visible.top; y <= visible.bottom; ++y) paintSpan(y, visible.left, visible.right, nullptr);
+    if (!painter.isPlainFill) {
+        for (int y = visible.top; y <= visible.bottom; ++y)
+            band_RgbFillSpanMasked(painter, y, visible.left, visible.right);
         return;
     }
     const size_t count = visible.right - visible.left + 1;
-    forEachPlainRow(visible, [count](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) {
+    forEachPlainRow(painter, visible, [count](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) {
         fillPixels(rgb, count, colour);
         fillBytes(tags, count, tag);
     });
 }
 
-void SpanPainter::paintBits(const PixelBox& box, const uint32_t* rows, size_t wordsPerRow, int objectX) const {
-    const PixelBox visible = intersection(box, clip_);
+void band_RgbPaintGlyphRows(const SpanPainter& painter, const PixelBox& box, const uint32_t* rows, size_t wordsPerRow,
+                            int objectX) {
+    const PixelBox visible = intersection(box, painter.clip);
     if (isEmpty(visible)) return;
-    if (onlyMarks()) return paintBox(visible);
+    if (painter.loop == SpanLoop::mark) return band_RgbPaintBox(painter, visible);
     const uint32_t* row = rows + (visible.top - box.top) * wordsPerRow;
-    const int from = visible.left - objectX;
-    const int to = visible.right - objectX;
-    if (isPlainFill_ && from == 0 && to < kWidestStencil) {
-        return forEachPlainRow(visible, [=](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) mutable {
-            stencilPixels(rgb, tags, std::exchange(row, row + wordsPerRow), to + 1, colour, tag);
-        });
+    const int count = visible.right - visible.left + 1;
+    if (painter.isPlainFill && visible.left == objectX && count <= kWidestStencil) {
+        return forEachPlainRow(painter, visible,
+                               [=](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) mutable {
+                                   stencilPixels(rgb, tags, std::exchange(row, row + wordsPerRow), count, colour, tag);
+                               });
     }
-    for (int y = visible.top; y <= visible.bottom; ++y, row += wordsPerRow) {
-        forEachBitRun(row, from, to, [&](int first, int last) { (*this)(y, objectX + first, objectX + last); });
-    }
+    for (int y = visible.top; y <= visible.bottom; ++y, row += wordsPerRow)
+        band_RgbGlyphRow(painter, y, visible.left, visible.right, row, objectX);
 }
 
 void band_RgbSpanSource(int y, int x0, int x1) {
-    SpanPainter(Tag::image, Pattern::brush, bandPlayer.sourceColour)(y, x0, x1);
+    band_RgbSpanBrush(band_ChoosePainter(Tag::image, Pattern::brush, bandPlayer.sourceColour), y, x0, x1);
 }
 
 void band_RgbSpanTiled(int y, int x0, int x1) {
-    SpanPainter(Tag::image, Pattern::tile, bandPlayer.sourceColour)(y, x0, x1);
+    band_RgbSpanBrush(band_ChoosePainter(Tag::image, Pattern::tile, bandPlayer.sourceColour), y, x0, x1);
 }
 
 void band_RgbMaskImageRect(const PixelBox& run) {

@@ -31,66 +31,67 @@ struct Ink {
 // Where the pattern operand comes from.
 enum class Pattern { brush, tile };
 
-// Made for one object, from the player's state at that moment.
-class SpanPainter {
-public:
-    SpanPainter(Tag tag, Pattern pattern, Rgb source = 0);
-
-    // In the mask pass an object that paints the same bits whatever lies below needs no marks.
-    bool isIdle() const { return loop_ == Loop::idle; }
-    bool onlyMarks() const { return loop_ == Loop::mark; }
-
-    // Columns x0..x1 of page line y, as far as they lie within the player's clip.
-    void operator()(int y, int x0, int x1) const {
-        if (!limit(y, x0, x1)) return;
-        if (!isPlainFill_) return paintSpan(y, x0, x1, nullptr);
-        const int first = offsetOf(y, x0);
-        band_MarkDirty(y - bandTop_, first, first + x1 - x0);
-        fillPixels(rgb_ + 3 * first, x1 - x0 + 1, flip_);
-        fillBytes(tags_ + first, x1 - x0 + 1, uint8_t(tag_));
-    }
-
-    void paintBox(const PixelBox& box) const;
-    // A span with a source colour for each pixel, the first of which belongs to x0.
-    void paintPixels(int y, int x0, int x1, const uint8_t* rgb) const;
-    // The pixels of `box` whose bit is set; `rows` starts at the row for box.top and the bit for column objectX.
-    void paintBits(const PixelBox& box, const uint32_t* rows, size_t wordsPerRow, int objectX) const;
-
-private:
-    enum class Loop { idle, mark, keep, fill, combine, copyTile, perPixel };
-
-    bool limit(int y, int& x0, int& x1) const {
-        x0 = std::max(x0, clip_.left);
-        x1 = std::min(x1, clip_.right);
-        return x0 <= x1 && y >= clip_.top && y <= clip_.bottom;
-    }
-
-    int offsetOf(int y, int x) const { return (y - bandTop_) * rowPixels_ + x; }
-
-    template <class PaintRow>
-    void forEachPlainRow(const PixelBox& box, PaintRow&& paintRow) const;
-    Loop chooseLoop() const;
-    void paintSpan(int y, int x0, int x1, const uint8_t* rgb) const;
-    void paintRun(int y, int x0, int count, const uint8_t* rgb) const;
-    void paintEachPixel(uint8_t* out, int y, int x0, int count, const uint8_t* rgb) const;
-    void tagRun(int offset, int count) const;
-
-    PixelBox clip_ = bandPlayer.clip;
-    int bandTop_ = bandPlayer.band.bandTop;
-    int rowPixels_ = bandPlayer.band.wordsPerRow * 32;
-    uint8_t* rgb_ = bandBuffers.BandRgbBuffer.data();
-    uint8_t* tags_ = bandBuffers.BandTagPlane.data();
-    Tag tag_;
-    Pattern pattern_;
-    Rgb source_;
-    Ink ink_;
-    ColourRun flip_;
-    Loop loop_;
-    bool copiesSource_;
-    bool overlays_;
-    uint8_t screenIndex_;
-    bool isPlainFill_;
+enum class SpanLoop {
+    idle,  // in the mask pass, an object that paints the same bits whatever lies below; or a group without a tile
+    mark,
+    keep,  // only the tags change
+    fill,
+    combine,
+    copyTile,
+    perPixel,
 };
+
+// How one object is painted, chosen once from the player's state.
+struct SpanPainter {
+    Tag tagByte;
+    Pattern pattern;
+    Rgb source;
+    Ink ink;
+    ColourRun flip{ink.flip};
+    SpanLoop loop = SpanLoop::idle;
+    bool copiesSource = false;
+    bool overlays = false;     // the tag depends on the tag below
+    bool isPlainFill = false;  // a fill with nothing else to see to
+    uint8_t screenIndex = 0;
+
+    PixelBox clip = bandPlayer.clip;
+    int bandTop = bandPlayer.band.bandTop;
+    int rowPixels = bandPlayer.band.wordsPerRow * 32;
+    uint8_t* rgb = bandBuffers.BandRgbBuffer.data();
+    uint8_t* tags = bandBuffers.BandTagPlane.data();
+
+    int offsetOf(int y, int x) const { return (y - bandTop) * rowPixels + x; }
+
+    // Cuts a span to the clip; false when nothing is left.
+    bool limit(int y, int& x0, int& x1) const {
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
+        return x0 <= x1 && y >= clip.top && y <= clip.bottom;
+    }
+};
+
+SpanPainter band_ChoosePainter(Tag tag, Pattern pattern, Rgb source = 0);
+
+// A span within the clip, in the form that the band is being played in. `sources` is null, or has a colour for each
+// pixel.
+void band_RgbFillSpanMasked(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources = nullptr);
+
+// The rest paint as much as lies within the clip. A span is columns x0..x1 of page line y.
+inline void band_RgbSpanBrush(const SpanPainter& painter, int y, int x0, int x1) {
+    if (!painter.limit(y, x0, x1)) return;
+    if (!painter.isPlainFill) return band_RgbFillSpanMasked(painter, y, x0, x1);
+    const int first = painter.offsetOf(y, x0);
+    band_MarkDirty(y - painter.bandTop, first, first + x1 - x0);
+    fillPixels(painter.rgb + 3 * first, x1 - x0 + 1, painter.flip);
+    fillBytes(painter.tags + first, x1 - x0 + 1, uint8_t(painter.tagByte));
+}
+
+// With a source colour for each pixel, the first of which belongs to x0.
+void band_RgbPaintSpan(const SpanPainter& painter, int y, int x0, int x1, const uint8_t* sources);
+void band_RgbPaintBox(const SpanPainter& painter, const PixelBox& box);
+// The pixels of `box` whose bit is set; `rows` starts at the row for box.top and the bit for column objectX.
+void band_RgbPaintGlyphRows(const SpanPainter& painter, const PixelBox& box, const uint32_t* rows, size_t wordsPerRow,
+                            int objectX);
 
 // Sets bits x0..x1 of a row of BandPaintedMask and counts them.
 void band_OrSpanBits(uint32_t* row, int x0, int x1);

@@ -104,8 +104,8 @@ TEST_F(Painters, EveryLoopAgreesWithThePixelRuleForAllCodesAndModes) {
                 ASSERT_TRUE(followsRule(
                     2, last,
                     [&](int a, int b) {
-                        SpanPainter(Tag::image, tiled ? Pattern::tile : Pattern::brush)
-                            .paintPixels(0, a, b, &sources[3 * a]);
+                        band_RgbPaintSpan(band_ChoosePainter(Tag::image, tiled ? Pattern::tile : Pattern::brush), 0, a,
+                                          b, &sources[3 * a]);
                     },
                     [&](int x) { return std::pair(tiled ? tileAt(x) : p, sourceAt(x)); }));
             }
@@ -117,7 +117,7 @@ TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
     bandPlayer.brushColour = 0x123456;
     for (int count = 1; count < 70; ++count) {
         band_ClearRaster();
-        SpanPainter(Tag::vector, Pattern::brush)(0, 5, 4 + count);
+        band_RgbSpanBrush(band_ChoosePainter(Tag::vector, Pattern::brush), 0, 5, 4 + count);
         for (int x = 0; x < 80; ++x) {
             const bool inside = x >= 5 && x < 5 + count;
             ASSERT_EQ(loadRgb(pixel(x)), inside ? 0x123456 : kWhite);
@@ -128,9 +128,26 @@ TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
     EXPECT_EQ(std::ranges::count(bandBuffers.BandRgbBuffer, 0xFF), int(kRgbBufferBytes));
 }
 
+TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
+    const uint32_t bits[] = {0xB5000FF1, 0x8F3C00FF, 0xFFFFFFFF, 0x1234ABCD};
+    bandPlayer.brushColour = 0x123456;
+    for (int last = 10; last < 138; ++last) {
+        for (const int first : {10, 13}) {
+            for (int x = 0; x < 160; ++x) storeRgb(pixel(x), below(x));
+            std::fill_n(bandBuffers.BandTagPlane.begin(), 160, 194);
+            band_RgbPaintGlyphRows(band_ChoosePainter(Tag::mask, Pattern::brush), {first, 0, last, 0}, bits, 4, 10);
+            for (int x = 0; x < 160; ++x) {
+                const bool set = x >= first && x <= last && bits[(x - 10) / 32] << (x - 10) % 32 & 0x80000000;
+                ASSERT_EQ(loadRgb(pixel(x)), set ? 0x123456 : below(x)) << last;
+                ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : 194) << last;
+            }
+        }
+    }
+}
+
 TEST_F(Painters, SpansStopAtTheBand) {
-    const SpanPainter paint(Tag::vector, Pattern::brush);
-    for (const int y : {-1, 3, 8}) paint(y, -40000, 40000);
+    const SpanPainter painter = band_ChoosePainter(Tag::vector, Pattern::brush);
+    for (const int y : {-1, 3, 8}) band_RgbSpanBrush(painter, y, -40000, 40000);
     EXPECT_EQ(std::ranges::count(bandBuffers.BandTagPlane, 194), kWidth);
     EXPECT_EQ(bandBuffers.BandTagPlane[3 * kWidth], 194);
 }
