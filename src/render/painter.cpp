@@ -202,7 +202,7 @@ void band_RgbFillSpanMasked(const SpanPainter& painter, int y, int x0, int x1, c
     switch (bandMode.form) {
         case PaintForm::live: return band_RgbRopSpan(painter, y, x0, x1, sources);
         case PaintForm::maskPass: return band_OrSpanBits(maskRow(y), x0, x1);
-        case PaintForm::masked: return band_RgbPaintSpanMasked(painter, y, x0, x1, sources);
+        default: return band_RgbPaintSpanMasked(painter, y, x0, x1, sources);
     }
 }
 
