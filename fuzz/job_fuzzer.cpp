@@ -27,6 +27,7 @@ constexpr int64_t kMostPaintedPixels = 300'000'000;
 
 struct Printer {
     int failingCall = 0;
+    int spareMemory = 0;
     int calls = 0;
     int64_t pixels = 0;
     VeskPrinterData* send = nullptr;
@@ -66,6 +67,7 @@ int16_t startPage(uint32_t width, uint16_t height, uint8_t, uint8_t, uint8_t, ui
     printer.width = int(width);
     printer.height = height;
     printer.nextFreeLine = 0;
+    if (printer.spareMemory != 0) memBudget.limit = memBudget.used + printer.spareMemory;
     return answer();
 }
 
@@ -86,7 +88,8 @@ int16_t outputStrip(uint8_t* rgb, uint16_t firstLine, int32_t lineCount, uint8_t
 PrintJobInfo recordOf(const JobSettings& settings) {
     PrintJobInfo record;
     std::memset(&record, settings.filler, sizeof record);
-    std::memcpy(&record, settings.recordHead, sizeof settings.recordHead);
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + VESK_STREAM_RECORD_OFFSET, settings.recordHead,
+                sizeof settings.recordHead);
     record.driverData.turnedFeed = settings.turnedFeed;
     record.driverData.duplexMode = settings.duplexMode;
     record.driverData.pageTotal = settings.pageTotal;
@@ -120,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&settings, data, sizeof settings);
 
     running = {{.record = recordOf(settings), .chunkSize = settings.chunkSize ? settings.chunkSize : SIZE_MAX}};
-    printer = {settings.failingCall};
+    printer = {settings.failingCall, settings.spareMemory * 4096};
     failingMemory = {.refused = settings.failingAllocation, .refusesAll = paintsTooMuch};
     memBudget.limit = kBudget;
     postJob({Bytes(data + sizeof settings, data + size)});

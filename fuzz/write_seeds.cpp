@@ -19,18 +19,21 @@ void write(const fs::path& path, const Bytes& bytes) {
 }
 
 Bytes bytesOf(JobSettings settings, const PrintJobInfo& record) {
-    std::memcpy(settings.recordHead, &record, sizeof settings.recordHead);
+    std::memcpy(settings.recordHead, reinterpret_cast<const uint8_t*>(&record) + VESK_STREAM_RECORD_OFFSET,
+                sizeof settings.recordHead);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&settings);
     return {bytes, bytes + sizeof settings};
 }
 
 void writeJobs(const fs::path& folder) {
     const Bytes plain = bytesOf({}, {.PaperSizeID = 1, .dmCopies = 1});
-    const Bytes busy = bytesOf({.turnedFeed = 1, .duplexMode = 4, .pageTotal = 2, .filler = 'x', .chunkSize = 7},
+    const Bytes tight = bytesOf({.spareMemory = 24}, {.PaperSizeID = 1, .dmCopies = 1});
+    const Bytes busy = bytesOf({.chunkSize = 7, .turnedFeed = 1, .duplexMode = 4, .pageTotal = 2, .filler = 'x'},
                                {.widenPrintable = 1, .dmCopies = 2, .dmCollate = 1, .pageMargins = {99, 99, 99, 99}});
     for (const auto& [name, job] : mixedJobs()) {
         write(folder / name, plain + job.bytes);
         write(folder / (name + "-busy"), busy + job.bytes);
+        write(folder / (name + "-tight"), tight + job.bytes);
     }
 }
 

@@ -72,6 +72,9 @@ Job shapes() {
     for (const Op shape : {Op::RoundRectangle, Op::RoundRectanglePath}) {
         job.op(shape, {frame, {Id::EllipseDimension, uint16Xy(20, 30)}});
     }
+    for (const Value& flat : {box(20, 30, 20, 120), box(20, 30, 90, 30)}) {
+        job.op(Op::PiePath, {{Id::BoundingBox, flat}, start, end}).op(Op::EllipsePath, Id::BoundingBox, flat);
+    }
     return job.op(Op::PaintPath).end();
 }
 
@@ -108,6 +111,7 @@ Job colours() {
                                    {Id::DitherMatrixSize, uint16Xy(5, 2)},
                                    {Id::DitherMatrixDepth, ubyte(2)}});
     job.data(noise(16)).op(Op::SetColorSpace, Id::ColorSpace, ubyte(1));
+    job.op(Op::SetPenSource, {{Id::PrimaryArray, ubyteArray({99})}, {Id::PrimaryDepth, ubyte(2)}});
     job.op(Op::SetBrushSource, Id::GrayLevel, real32(0.4f)).op(Op::SetPaintTxMode, Id::TxMode, ubyte(1));
     job.op(Op::SetSourceTxMode, Id::TxMode, ubyte(1)).rop(0xB8).op(Op::SetColorSpace, Id::ColorSpace, ubyte(2));
     return objects(addFont(job)).end();
@@ -121,7 +125,8 @@ Job fonts() {
         .raw(addChars("F", {{'A', block(3, 3).data()}}));
     for (const int angle : {90, 90, 90}) turnAt(job, 40, 40, angle).raw(show("AB"));
     job.op(Op::PushGS).raw(removeFont("F")).raw(removeFont("G")).raw(setFont("No such font", 14)).raw(show("a"));
-    const Bytes segments = segment("GT", noise(8)) + segment("GC", big16({'a', 1, 'b', 'c', 'a', 0}));
+    const Bytes segments = segment("GT", noise(8)) + segment("VE", big16({1, 'a', 'b'})) +
+                           segment("GC", big16({'a', 1, 'b', 'c', 'a', 0}));
     job.raw(download("T", trueTypeHeader(segments), {{'a', Bytes{1, 0} + big16({6, 7, 0})}})).raw(setFont("T"));
     job.op(Op::SetCharAngle, Id::CharAngle, real32(30)).op(Op::SetCharScale, Id::CharScale, real32Xy(2, 1));
     job.op(Op::SetCharShear, Id::CharShear, real32Xy(1, 0)).op(Op::SetCharBoldValue, Id::CharBoldValue, real32(0.1f));
@@ -141,10 +146,24 @@ Job images() {
     return job.end();
 }
 
+// More than a tight budget holds unless the cache packs them.
+Job largeImages() {
+    Job job = smallPage();
+    for (const int angle : {90, 0, 270}) {
+        turnAt(job.op(Op::PushGS), 80, angle == 90 ? 290 : 200, angle);
+        job.op(Op::BeginImage, ImageHead{{900, 16}, {90, 70}}.attrs());
+        for (const int top : {0, 8}) readImage(job, top, 8, kDeltaRow, Bytes{9, 0, 0xE0} + noise(8) + Bytes(14));
+        job.op(Op::EndImage).op(Op::PopGS);
+    }
+    return job.end();
+}
+
 Job greyImages() {
     Job job = smallPage(2).op(Op::SetPageDefaultCTM).moveTo(120, 220);
     job.op(Op::SetColorSpace, Id::ColorSpace, ubyte(1)).op(Op::BeginImage, ImageHead{{8, 8}, {20, 50}}.attrs());
     readImage(job, 0, 8, kJpeg, tinyJpeg(1)).op(Op::EndImage);
+    job.moveTo(100, 220).op(Op::BeginImage, ImageHead{{1, 3}, {9, 2}}.attrs());
+    readImage(job, 0, 3, kRawRows, noise(12)).op(Op::EndImage);
     for (const int depth : {0, 1}) {
         job.op(Op::SetColorSpace, {{Id::ColorSpace, ubyte(1 + depth)},
                                    {Id::PaletteDepth, ubyte(2)},
@@ -209,9 +228,10 @@ Bytes tinyJpeg(uint8_t components) {
 
 const std::vector<MixedJob>& mixedJobs() {
     static const std::vector<MixedJob> jobs = {
-        {"paths", paths()},       {"shapes", shapes()},   {"strokes", strokes()}, {"clips", clips()},
-        {"colours", colours()},   {"fonts", fonts()},     {"images", images()},   {"greyImages", greyImages()},
-        {"patterns", patterns()}, {"streams", streams()}, {"media", media()}};
+        {"paths", paths()},       {"shapes", shapes()},         {"strokes", strokes()},
+        {"clips", clips()},       {"colours", colours()},       {"fonts", fonts()},
+        {"images", images()},     {"greyImages", greyImages()}, {"largeImages", largeImages()},
+        {"patterns", patterns()}, {"streams", streams()},       {"media", media()}};
     return jobs;
 }
 
