@@ -81,7 +81,8 @@ def growth():
     pages = scaled(30)
     solid, pattern = medians(ours(written('solid.pxl', growth_jobs.solid_pages(pages))),
                              ours(written('pattern.pxl', growth_jobs.pattern_pages(pages))))
-    print(f'\n{pages} pages filled with a pattern take {pattern:.0f} ms, {pattern / solid:.1f} times as long as solid ones.')
+    print(f'\nPages filled with a pattern take {pattern / solid:.1f} times as long as solid ones '
+          f'({pattern:.0f} ms against {solid:.0f} ms for {pages}).')
 
 
 WORK.mkdir(exist_ok=True)

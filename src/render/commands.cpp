@@ -42,10 +42,19 @@ void band_RgbCmdMaskTraps(DlCommand command, const SpanPainter& painter) {
     }
 }
 
+// A plain box may wait for the boxes that follow it.
+void paintBox(const SpanPainter& painter, const PixelBox& box) {
+    painter.isPlainFill ? band_RgbHoldPlainBox(painter, box) : band_RgbPaintBox(painter, box);
+}
+
+bool mayHold(DlOpcode opcode, const SpanPainter& painter) {
+    return painter.isPlainFill && (opcode == DL_RECT || opcode == DL_TRAPEZOIDS);
+}
+
 void band_RgbCmdRect(const SpanPainter& painter) {
     const PixelPoint topLeft = cursor.point();
     const PixelPoint end = cursor.point();
-    band_RgbPaintBox(painter, {topLeft.x, topLeft.y, end.x - 1, end.y - 1});
+    paintBox(painter, {topLeft.x, topLeft.y, end.x - 1, end.y - 1});
 }
 
 void band_RgbCmdLine(const SpanPainter& painter) {
@@ -58,9 +67,10 @@ void band_RgbCmdTrapezoids(DlCommand command, const SpanPainter& painter) {
         const DlTrapezoid shape = cursor.longTrapezoid();
         if (shape.isUpright()) {
             band_WalkTrapezoid(shape, {0, shape.topRow, 0, shape.topRow}, [&](int y, int x0, int x1) {
-                band_RgbPaintBox(painter, {x0, y, x1, shape.bottomRow});
+                paintBox(painter, {x0, y, x1, shape.bottomRow});
             });
         } else {
+            band_RgbPaintHeldBoxes();
             band_WalkTrapezoid(shape, clip, spansTo(painter));
         }
     }
@@ -88,8 +98,12 @@ void prepareTile(RenderedTile& tile, const PixelBox& box) {
 void band_RgbDrawCommand(DlCommand command, Pattern pattern) {
     const DlOpcode opcode = dlOpcode(command);
     band_RgbClipLookupRect(command);
-    if (dlIsImage(opcode)) return band_RgbCmdImage(command);
+    if (dlIsImage(opcode)) {
+        band_RgbPaintHeldBoxes();
+        return band_RgbCmdImage(command);
+    }
     const SpanPainter painter = band_ChoosePainter(opcode <= DL_STAMP_TRAPS ? Tag::mask : Tag::vector, pattern);
+    if (!mayHold(opcode, painter)) band_RgbPaintHeldBoxes();
     switch (painter.loop == SpanLoop::idle ? DL_NOP : opcode) {
         case DL_GLYPH:
         case DL_STAMP: return band_RgbCmdMask(command, painter);

@@ -1,5 +1,7 @@
 #include "render/painter.h"
 
+#include <ranges>
+
 #include "base/bit_rows.h"
 #include "render/image_spans.h"
 #include "render/rop.h"
@@ -171,7 +173,66 @@ void forEachPlainRow(const SpanPainter painter, const PixelBox box, PaintRow&& p
     }
 }
 
+struct HeldBox {
+    PixelBox box;  // within the clip
+    Rgb colour;
+    Tag tag;
+};
+
+// Enough for the boxes of a band to cover it many times over.
+struct HeldBoxes {
+    std::array<HeldBox, 1024> boxes;
+    int count = 0;
+};
+
+HeldBoxes held;
+
+SpanPainter plainPainter(const HeldBox& box) {
+    SpanPainter painter = {box.tag, Pattern::brush, 0, {0, box.colour}};
+    painter.loop = SpanLoop::fill;
+    painter.isPlainFill = true;
+    painter.clip = bandPlayer.limits;
+    return painter;
+}
+
 }  // namespace
+
+void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
+    const PixelBox visible = intersection(box, painter.clip);
+    if (isEmpty(visible)) return;
+    if (held.count == int(held.boxes.size())) band_RgbPaintHeldBoxes();
+    held.boxes[held.count++] = {visible, painter.ink.flip, painter.tagByte};
+}
+
+void band_RgbPaintHeldBoxes() {
+    if (held.count == 0) return;
+    const std::span<const HeldBox> boxes(held.boxes.data(), held.count);
+    held.count = 0;
+    // One bit for each pixel of the band, in rows of 64-bit words, set once a later box has painted it. Colour bands
+    // leave the CMYK buffer unused, and the bits stay clear of its tail.
+    const BandPlay& band = bandPlayer.band;
+    const int wordsPerRow = (band.wordsPerRow + 1) / 2;
+    const std::span<uint8_t> cover = boxes.size() > 1 ? band_BorrowWorkBuffer(WorkBuffer::cmyk) : std::span<uint8_t>();
+    if (cover.size() < size_t(band.bandBottom - band.bandTop + 1) * wordsPerRow * 8) {
+        if (!cover.empty()) band_ReturnWorkBuffer(WorkBuffer::cmyk);
+        for (const HeldBox& box : boxes) band_RgbPaintBox(plainPainter(box), box.box);
+        return;
+    }
+    const auto coverRow = [&](int y) {
+        return reinterpret_cast<uint64_t*>(cover.data()) + size_t(y - band.bandTop) * wordsPerRow;
+    };
+    const int top = std::ranges::min(boxes, {}, [](const HeldBox& box) { return box.box.top; }).box.top;
+    const int bottom = std::ranges::max(boxes, {}, [](const HeldBox& box) { return box.box.bottom; }).box.bottom;
+    std::fill(coverRow(top), coverRow(bottom + 1), 0);
+    for (const HeldBox& box : std::views::reverse(boxes)) {
+        const SpanPainter painter = plainPainter(box);
+        for (int y = box.box.top; y <= box.box.bottom; ++y) {
+            claimBitRun(coverRow(y), box.box.left, box.box.right,
+                        [&](int x0, int x1) { band_RgbSpanBrush(painter, y, x0, x1); });
+        }
+    }
+    band_ReturnWorkBuffer(WorkBuffer::cmyk);
+}
 
 void band_RgbRopPixel(uint8_t* pixel, Rgb source) {
     if (isTransparent(rop_PatternA & kWhite, source)) return;

@@ -33,8 +33,12 @@ inline void fillPixels(uint8_t* out, size_t count, const ColourRun& run) {
     const uint8_t* from = run.bytes;
     const size_t size = 3 * count;
     if (count > 16) {
-        for (size_t at = 0; at + 48 < size; at += 48) std::memcpy(out + at, from, 48);
-        std::memcpy(out + size - 48, from, 48);
+        // Held in registers: through memory, every store could change the colour and it would be loaded again.
+        using Chunk [[gnu::vector_size(16)]] = uint8_t;
+        Chunk chunks[3];
+        std::memcpy(chunks, from, 48);
+        for (size_t at = 0; at + 48 < size; at += 48) std::memcpy(out + at, chunks, 48);
+        std::memcpy(out + size - 48, chunks, 48);
     } else if (count > 8) {
         storeBothEnds<24>(out, size, from, from);
     } else if (count > 4) {

@@ -42,6 +42,7 @@ int band_RgbPlayList(const BandPlay& band) {
             default: band_RgbDrawCommand(command, Pattern::brush);
         }
     }
+    band_RgbPaintHeldBoxes();
     return 1;
 }
 

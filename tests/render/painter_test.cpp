@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "render/image_spans.h"
 #include "render/rop.h"
 #include "support/run_job.h"
@@ -199,6 +201,59 @@ TEST(RasterOperations, NullBrushFillsOnlyWhereThePatternPlaysNoPart) {
     EXPECT_EQ(filled(0x00), 100);
     EXPECT_EQ(filled(0xCC), 100);
     EXPECT_EQ(filled(0xF0), 0);
+}
+
+// Plain boxes are painted last first, each only where no later one lies; the page must be as if painted in order. A
+// box that reads what lies below, a clip, a slanted shape and more boxes than are held at once all come between them.
+TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
+    constexpr int kWidth = 545, kHeight = 610, kCopyBrush = 0xF0, kXorBrush = 0x5A;
+    std::vector<Rgb> expected(kWidth * kHeight, kWhite);
+    const auto paint = [&](PixelBox box, Rgb colour, bool xors) {
+        for (int y = std::max(box.top, 0); y <= std::min(box.bottom, kHeight - 1); ++y) {
+            for (int x = std::max(box.left, 0); x <= std::min(box.right, kWidth - 1); ++x) {
+                Rgb& pixel = expected[y * kWidth + x];
+                pixel = xors ? pixel ^ colour : colour;
+            }
+        }
+    };
+    std::mt19937 random(7);
+    const auto below = [&](int n) { return int(random() % n); };
+    Job job = Job::onPage().noPen();
+    for (int i = 0; i < 3000; ++i) {
+        // Most of them crowd into the first two bands.
+        const int x = below(kWidth), y = i % 3 ? below(120) : below(kHeight), width = 1 + below(60);
+        const int height = 1 + below(i % 3 ? 40 : 150);
+        const Rgb colour = random() & kWhite;
+        const bool xors = i < 1000 && i % 101 == 50, asPath = i % 7 == 3, clipped = i % 500 == 250;
+        job.brush(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)).rop(xors ? kXorBrush : kCopyBrush);
+        PixelBox box = {x, y, x + width - 1, y + height - 1};
+        if (clipped) {
+            job.op(Op::PushGS).clipRectangle(x + width / 3, y, x + width, y + height / 2);
+            box = intersection(box, {x + width / 3, y, x + width - 1, y + height / 2 - 1});
+        }
+        if (asPath) {
+            job.polygon({x, y, x, y + height, x + width, y + height, x + width, y}).op(Op::PaintPath);
+        } else {
+            job.rectangle(x, y, x + width, y + height);
+        }
+        if (clipped) job.op(Op::PopGS);
+        paint(box, colour, xors);
+    }
+    // A slanted shape is painted after the boxes below it.
+    job.brush(4, 5, 6).rop(kCopyBrush).rectangle(150, 30, 200, 90);
+    paint({150, 30, 199, 89}, 0x060504, false);
+    job.brush(1, 2, 3).polygon({100, 10, 200, 10, 250, 110, 150, 110}).op(Op::PaintPath);
+    const PixelBox slanted = {100, 10, 250, 110}, inside = {160, 40, 190, 80};
+    paint(inside, 0x030201, false);
+    const PrintedPage page = print(job);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto within = [x, y](const PixelBox& box) { return !isEmpty(intersection(box, {x, y, x, y})); };
+            if (!within(slanted) || within(inside)) wrong += page.at(x, y) != expected[y * kWidth + x];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
