@@ -2,6 +2,7 @@
 
 #include "core/jobs.h"
 #include "core/page/band_items.h"
+#include "core/page/media.h"
 #include "core/page/page_head.h"
 
 namespace vesk::test {
@@ -118,6 +119,57 @@ TEST(PageGeometry, FitsTheBandBuffersWhateverTheSizeTurnAndMargins) {
             }
         }
     }
+}
+
+TEST(PageGeometry, DescribesEachMediumToTheBandOutput) {
+    struct Described {
+        uint32_t paperIndex, mediaType;
+        int pageLines, linesPerBand, bandCount, bytesPerLine;
+        int phaseX, phaseY, htPhaseY;
+        bool operator==(const Described&) const = default;
+    };
+    const struct {
+        Attrs attributes;
+        bool turnedFeed;
+        Described described;
+    } cases[] = {
+        {tabled(ubyte(0)), false, {0, 7, 6600, 256, 26, 640, 0, 0, 0}},
+        {with(tabled(ubyte(3), 3), Id::MediaSource, 2), true, {3, 9, 6300, 256, 25, 544, 0, 0, 0}},
+        {with(tabled(ubyte(4)), Id::MediaSource, 4), false, {4, 1, 7016, 256, 28, 620, 0, 0, 0}},
+        // Monarch on its side is 4500 x 2325: (4500 + 7) mod 16 = 11, and 16 - ((7 - 11) mod 16) = 4.
+        {with(tabled(ubyte(10)), Id::MediaSource, 5), true, {21, 3, 2325, 128, 19, 564, 4, 0, 0}},
+        // DL on its side is 5196 x 2598: (2598 + 7) mod 16 = 13, and 16 - ((-13 - 8) mod 16) = 5.
+        {with(tabled(ubyte(7), 2), Id::MediaSource, 6), true, {18, 10, 2598, 128, 21, 652, 1, 5, 15}},
+        {with(custom(real32Xy(8.5, 11), 0, 1), Id::MediaSource, 3), false, {22, 0, 6600, 256, 26, 640, 0, 0, 0}},
+        // 7014 pixels take 220 words a row, and 1310720 / 7040 = 186 lines fit the band buffers.
+        {custom(uint16Xy(20, 17)), false, {22, 7, 10200, 186, 55, 880, 0, 0, 0}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        Described described{};
+        RunOptions options = feed(each.turnedFeed);
+        options.atEndPage = [&] {
+            const PageInfo& info = *Page_Head->pPageInfo;
+            EXPECT_EQ(info.resolutionCode, 2u);
+            described = {info.paperIndex,    info.mediaType,       info.pageLines,
+                         info.linesPerBand,  Page_Head->bandCount, info.bytesPerLine,
+                         page.rotatedPhaseX, page.rotatedPhaseY,   page.htPhaseY};
+        };
+        run(beginning(each.attributes).endPage(), options);
+        EXPECT_EQ(described, each.described);
+    }
+}
+
+TEST(MediaTable, GivesLinesAndLineBitsAtEachResolution) {
+    // (height or width x dots per inch + 300) / 600, the bits of a line doubled for the depth code 2.
+    EXPECT_EQ(page_MediaLines(0, kResolution600), 6600);
+    EXPECT_EQ(page_MediaLines(4, kResolution1200), 14032);
+    EXPECT_EQ(page_MediaLines(21, kResolution600), 2325);
+    EXPECT_EQ(page_MediaLines(22, kResolution600), 6600);
+    EXPECT_EQ(page_MediaLines(23, kResolution600), 0);
+    EXPECT_EQ(page_MediaLineBits(0, kResolution600), 10200);
+    EXPECT_EQ(page_MediaLineBits(5, kResolution300), 2 * 2157);
+    EXPECT_EQ(page_MediaLineBits(19, kResolution600), 2 * 5409);
 }
 
 TEST(PageGeometry, EveryTurnedPageTurnsTheJobsOwnMargins) {
