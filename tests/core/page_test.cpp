@@ -207,6 +207,30 @@ TEST(BandOutput, NeverSendsTheLast190Lines) {
     EXPECT_EQ(stripsOfBar(120 * 256).back(), (Strip{119 * 256, 66}));
 }
 
+TEST(BandOutput, AWidePageDrawsAcrossItsShorterBands) {
+    // 7000 pixels take 7008 a row, so that 1310720 / 7008 = 187 lines fit the band buffers.
+    const auto triangleOn = [](Job page, int dx, int dy) {
+        return run(page.noPen()
+                       .polygon({3000 + dx, 100 + dy, 3099 + dx, 300 + dy, 2900 + dx, 300 + dy})
+                       .op(Op::PaintPath)
+                       .end());
+    };
+    const JobResult wide = triangleOn(Job::onPage(7000, 1000), 0, 0);
+    const JobResult narrow = triangleOn(Job::onPage(1000, 800), -2500, -100);
+    ASSERT_EQ(wide.strips.size(), 2u);
+    EXPECT_EQ(wide.strips[1], (Strip{187, 187}));
+    const PrintedPage &across = wide.pages.at(0), &inside = narrow.pages.at(0);
+    int differing = 0;
+    for (int y = 0; y < 260; ++y) {
+        for (int x = 390; x < 610; ++x) {
+            differing += across.at(x + 2500, y + 100) != inside.at(x, y) ||
+                         across.tagAt(x + 2500, y + 100) != inside.tagAt(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inside.paintedCount(), 100 * 150);
+}
+
 TEST(BandOutput, SkipsEmptyBandsAndLeadingWhiteLines) {
     Job job =
         Job::onPage(640, 1400).noPen().rectangle(500, 100, 510, 110).brush(255, 255, 255).rectangle(0, 600, 9, 610);
