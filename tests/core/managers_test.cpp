@@ -40,6 +40,7 @@ TEST(JobList, HandsRecordsBackInOrderWithMappedMargins) {
     const PrintJobInfo second = {.JobId = 2};
     ASSERT_TRUE(EnterAJobInfo(&first.record) && EnterAJobInfo(&second));
     EXPECT_EQ(jobs.head->pNext->extraBytes[2188 - 60], 42);
+    EXPECT_EQ(jobs.head->pNext->pNext->extraBytes, nullptr) << "no extra length, no extra bytes";
 
     PrintJobInfo taken = {.driverData = {.pageTotal = 7}};
     EXPECT_EQ(job_TakeJobInfo(taken), 0);
