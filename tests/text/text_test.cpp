@@ -145,6 +145,11 @@ TEST(Text, WhatDrawsNothingStillMovesThePen) {
     }
 }
 
+TEST(Text, ADownloadedFontDrawsItsSpace) {
+    const Job job = Job::onPage().raw(download("F", bitmapHeader(600), {{' ', block(2, 1).data()}}) + setFont("F"));
+    EXPECT_EQ(print(Job(job).moveTo(50, 50).raw(show(" "))).paintedCount(), 2);
+}
+
 TEST(Text, GlyphsCrossBandEdgesUnderEveryKindOfClip) {
     const BitmapChar character = noise(0, -1, 100, 400);
     const auto clipped = [&](Job clip) {
@@ -192,6 +197,8 @@ TEST(Text, NothingWrapsAroundOntoThePage) {
     EXPECT_EQ(ofChar(block(1, 32772)), 0);
     EXPECT_EQ(ofChar({32767, 0, 8, 1, {0xFF}}), 0);
     EXPECT_EQ(ofChar({0, -32768, 8, 1, {0xFF}}), 0);
+    // Turned back by a quarter, the left offset would become a top offset of 32768.
+    EXPECT_EQ(painted(withFont({-32768, 0, 8, 1, {0xFF}}, 600, 0, 1).moveTo(100, -32668).raw(show("A"))), 0);
 
     const Job start = withFont(block(2, 2)).moveTo(50, 50);
     EXPECT_EQ(painted(Job(start).raw(show("??A", {-32768, -32768, 0}))), 0);
