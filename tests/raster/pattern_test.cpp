@@ -181,13 +181,16 @@ TEST(RasterPattern, TheNewestDefinitionThatStillLastsIsSelected) {
 }
 
 TEST(RasterPattern, ASourceIsRestoredWithItsOwnPatternAndAxes) {
-    Job plain = Job::onPage().noPen();
-    selectPattern(definePattern(plain, {2, 2, ramp(12), {2, 2}, 1, 0}));
-    Job nested = plain;
-    nested.op(Op::PushGS).op(Op::SetPageRotation, Id::PageAngle, sint16(90));
-    selectPattern(definePattern(nested, {9, 7, ramp(189), {30, 20}, 1, 0})).op(Op::PopGS);
-    definePattern(nested, solid(1, 0));
-    EXPECT_EQ(print(nested.rectangle(0, 0, 40, 40)), print(plain.rectangle(0, 0, 40, 40)));
+    for (const Op source : {Op::SetBrushSource, Op::SetPenSource}) {
+        Job plain = Job::onPage();
+        (source == Op::SetBrushSource ? plain.noPen() : plain.noBrush().penWidth(9));
+        selectPattern(definePattern(plain, {2, 2, ramp(12), {2, 2}, 1, 0}), 1, {}, source);
+        Job nested = plain;
+        nested.op(Op::PushGS).op(Op::SetPageRotation, Id::PageAngle, sint16(90));
+        selectPattern(definePattern(nested, {9, 7, ramp(189), {30, 20}, 1, 0}), 1, {}, source).op(Op::PopGS);
+        definePattern(nested, solid(1, 0));
+        EXPECT_EQ(print(nested.rectangle(0, 0, 40, 40)), print(plain.rectangle(0, 0, 40, 40))) << int(source);
+    }
 }
 
 TEST(RasterPattern, AnswersQuestionsAboutADefinition) {
