@@ -1,5 +1,7 @@
 #include "planes/halftoner.h"
 
+#include <utility>
+
 #include "base/bit_rows.h"
 #include "base/rgb.h"
 #include "raster/color/color_state.h"
@@ -61,6 +63,45 @@ void halftoneMarked(int band, ScreenWord screenWord) {
 
 void ht_HalftoneBandIndexed(int band) { halftoneMarked(band, screenWithIndexedSets); }
 
+template <size_t... slot>
+auto thresholdsBySlot(const ScreenSet& screens, int x, int y, std::index_sequence<slot...> /*slots*/) {
+    return std::array{ht_ThresholdsAt(screens[ht_PlaneOfSlot(slot)], x, y)...};
+}
+
+// Under one screen set the thresholds are stepped along each row, and every plane's bits of a word are gathered in one
+// pass over its pixels. A word whose pixels are all marked is stored without being read.
+template <size_t kSlots>
+void halftoneWithCurrentSet(int band) {
+    const PixelBox& box = halftoner.bandContentBox;
+    const ScreenSet& screens = ht_MatrixSet(colorState.matrixSet).screens;
+    const uint8_t* inks = bandBuffers.BandCmykBuffer.data();
+    const uint32_t* marks = bandBuffers.BandPaintedMask.data();
+    for (int row = box.top; row < box.bottom && box.left < box.right; ++row) {
+        auto thresholds = thresholdsBySlot(screens, box.left & ~31, band * page.linesPerBand + row,
+                                           std::make_index_sequence<kSlots>());
+        const size_t rowStart = size_t(row) * page.wordsPerRow;
+        forEachSpanWord(box.left, box.right - 1, [&](int column, uint32_t inBox) {
+            const size_t index = rowStart + column;
+            const uint32_t marked = marks[index] & inBox;
+            if (marked == 0) {
+                for (ThresholdCursor& cursor : thresholds) cursor.skip(32);
+                return;
+            }
+            std::array<uint32_t, kSlots> bits{};
+            const uint8_t* pixel = inks + 128 * index;
+            for (int i = 0; i < 32; ++i, pixel += 4) {
+                for (size_t slot = 0; slot < kSlots; ++slot) {
+                    bits[slot] = bits[slot] << 1 | (pixel[ht_PlaneOfSlot(int(slot))] >= thresholds[slot].next());
+                }
+            }
+            for (size_t slot = 0; slot < kSlots; ++slot) {
+                uint32_t& plane = halftoner.htPlaneBits[slot][index];
+                marked == ~0u ? void(plane = bits[slot]) : replaceBits(plane, marked, bits[slot]);
+            }
+        });
+    }
+}
+
 template <class Visit>
 void forEachWordOf(const PixelBox& region, int band, Visit&& visit) {
     for (int row = region.top; row <= region.bottom; ++row) {
@@ -79,7 +120,8 @@ PixelBox wholeBand() { return {0, 0, 32 * page.wordsPerRow - 1, page.linesPerBan
 }  // namespace
 
 void ht_HalftoneBand(int band) {
-    screenIndex.enabled() ? ht_HalftoneBandIndexed(band) : halftoneMarked(band, screenWithCurrentSet);
+    if (screenIndex.enabled()) return ht_HalftoneBandIndexed(band);
+    halftoner.planeCount == 1 ? halftoneWithCurrentSet<1>(band) : halftoneWithCurrentSet<kPlaneCount>(band);
 }
 
 void ht_HalftonePlane(int band, int slot) {

@@ -20,6 +20,12 @@ public:
         return threshold;
     }
 
+    // Passes over `count` pixels.
+    void skip(int count) {
+        column_ += count % width_;
+        if (column_ >= width_) column_ -= width_;
+    }
+
     // The plane word of the next 32 pixels, whose levels are level(0) to level(31).
     template <class Level>
     uint32_t nextWord(Level&& level) {
