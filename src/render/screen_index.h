@@ -23,7 +23,8 @@ inline ScreenIndex screenIndex;
 bool band_EnableScreenIndex();  // false when memory ran out
 void band_DisableScreenIndex();
 
-// The index of the player's current screen set, which is entered when new; 0 for none or when the table is full.
+// The index of the player's current screen set, which is entered when new; 0 for none, or for a new one when the
+// table is full.
 uint8_t band_CurrentScreenIndex();
 
 }  // namespace vesk

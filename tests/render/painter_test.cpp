@@ -5,7 +5,9 @@
 #include <random>
 
 #include "render/image_spans.h"
+#include "render/player.h"
 #include "render/rop.h"
+#include "render/screen_index.h"
 #include "support/run_job.h"
 
 namespace vesk::test {
@@ -220,7 +222,7 @@ TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
     const auto below = [&](int n) { return int(random() % n); };
     Job job = Job::onPage().noPen();
     for (int i = 0; i < 3000; ++i) {
-        // Most of them crowd into the first two bands.
+        // Most of them crowd into the first band, more of them than are held at once.
         const int x = below(kWidth), y = i % 3 ? below(120) : below(kHeight), width = 1 + below(60);
         const int height = 1 + below(i % 3 ? 40 : 150);
         const Rgb colour = random() & kWhite;
@@ -254,6 +256,27 @@ TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(ScreenIndex, NamesEverySetThatAFullTableHoldsAndNoNewOne) {
+    const auto atEndPage = [] {
+        std::vector<uint8_t> thresholds(257);
+        std::vector<ScreenSet> sets(257);
+        for (size_t i = 0; i < sets.size(); ++i) sets[i].fill(PlaneScreen{1, 1, 0, 0, &thresholds[i]});
+        const auto indexOf = [](const ScreenSet& set) {
+            bandPlayer.currentScreenSet = &set;
+            return int(band_CurrentScreenIndex());
+        };
+        ASSERT_TRUE(band_EnableScreenIndex());
+        for (int i = 0; i < 255; ++i) ASSERT_EQ(indexOf(sets[i]), i + 1);
+        EXPECT_EQ(indexOf(sets[255]), 0);
+        EXPECT_EQ(indexOf(sets[0]), 1);
+        EXPECT_EQ(indexOf(ScreenSet(sets[200])), 201) << "an equal copy";
+        EXPECT_EQ(indexOf(sets[256]), 0);
+        bandPlayer.currentScreenSet = nullptr;
+        band_DisableScreenIndex();
+    };
+    run(Job::onPage().end(), {.atEndPage = atEndPage});
 }
 
 }  // namespace
