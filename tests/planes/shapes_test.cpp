@@ -2,6 +2,7 @@
 
 #include "planes/plane_page.h"
 #include "planes/plane_walkers.h"
+#include "raster/pattern/tile.h"
 
 namespace vesk::test {
 namespace {
@@ -13,11 +14,11 @@ constexpr uint32_t at(int x, int y) { return packHalves(x, y); }
 
 // What a command paints of a band of 64 columns and the lines top..top + 7, which both engines must agree on. The
 // buffer has no word to spare.
-Spans painted(const Words& words, int top = 0) {
+Spans painted(const Words& words, int top = 0, int commands = 1) {
     BandDlBlock block{};
     std::ranges::copy(words, block.words);
     Words a(16), b(16);
-    const BandPlay band = {top, top + 7, 0, 64, 2, 1, &block, nullptr};
+    const BandPlay band = {top, top + 7, 0, 64, 2, commands, &block, nullptr};
     EXPECT_EQ(band_PlanePlayList({band, a.data()}), 1);
     EXPECT_EQ(band_BPlayList({band, b.data()}), 1);
     EXPECT_EQ(a, b);
@@ -83,6 +84,25 @@ TEST(PlaneShapes, OnlyAnUnclippedParallelogramOutsideAGroupIsAStrip) {
         band_WalkGroupParallelogram({{10 << 16, 0}, {5 << 16, 0}, {lean << 16, 2 << 16}}, {0, 0, 63, 7}, note);
     }
     EXPECT_EQ(inGroup, (Spans{{0, 12, 17}, {1, 14, 19}, {0, 10, 15}, {1, 8, 13}}));
+}
+
+TEST(PlaneGroups, ThatAreReadOverEndAfterTheirLastCountedWord) {
+    const ClipRect clip = {0, 0, 63, 7};
+    RenderedTile tile{};
+    const uint32_t glyph = 0;  // never read
+    const Words glyphWithItsClip = {
+        dlCommand(DL_GLYPH, kInlineClip), lowWord(&clip), highWord(&clip), at(0, 0), lowWord(&glyph), highWord(&glyph)};
+    const std::pair<bool, Words> cases[] = {{true, glyphWithItsClip}, {false, {}}};  // colour band, enclosed words
+    for (const auto& [colourBand, enclosed] : cases) {
+        Words words = {dlCommand(DL_GROUP, uint32_t(enclosed.size())), at(0, 0), at(63, 7), lowWord(&tile),
+                       highWord(&tile)};
+        words.insert(words.end(), enclosed.begin(), enclosed.end());
+        words.insert(words.end(), {dlCommand(DL_RECT), at(10, 5), at(20, 7)});
+        planePassA.bColorBand = colourBand;
+        EXPECT_EQ(painted(words, 0, 2), (Spans{{5, 10, 19}, {6, 10, 19}})) << colourBand;
+        EXPECT_FALSE(tile.planeTiles);
+        planePassA = {};
+    }
 }
 
 TEST(PlaneSpans, FollowThePixelRuleAtEveryAlignment) {
