@@ -1,7 +1,5 @@
 #include "render/painter.h"
 
-#include <ranges>
-
 #include "base/bit_rows.h"
 #include "render/image_spans.h"
 #include "render/rop.h"
@@ -221,10 +219,11 @@ void band_RgbPaintHeldBoxes() {
     const auto coverRow = [&](int y) {
         return reinterpret_cast<uint64_t*>(cover.data()) + size_t(y - band.bandTop) * wordsPerRow;
     };
-    const int top = std::ranges::min(boxes, {}, [](const HeldBox& box) { return box.box.top; }).box.top;
-    const int bottom = std::ranges::max(boxes, {}, [](const HeldBox& box) { return box.box.bottom; }).box.bottom;
+    int top = boxes[0].box.top, bottom = boxes[0].box.bottom;
+    for (const HeldBox& box : boxes) top = std::min(top, box.box.top), bottom = std::max(bottom, box.box.bottom);
     std::fill(coverRow(top), coverRow(bottom + 1), 0);
-    for (const HeldBox& box : std::views::reverse(boxes)) {
+    for (size_t i = boxes.size(); i-- > 0;) {
+        const HeldBox& box = boxes[i];
         const SpanPainter painter = plainPainter(box);
         for (int y = box.box.top; y <= box.box.bottom; ++y) {
             claimBitRun(coverRow(y), box.box.left, box.box.right,
