@@ -20,13 +20,20 @@ bool beginsWith(const Pages& whole, const Pages& part) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-// The blank error page is left out of the result.
+constexpr int kLetterLines = 6600;
+
+bool isBlank(const PrintedPage& page) { return page.rgb.empty(); }
+
+// Memory that runs out before the first session prints the error page, on Letter, which is blank for want of glyphs.
+// Any other blank page would be one that lost its content.
 JobResult runRefusing(int allocation, const Job& job, RunOptions options = {}) {
     options.keepsPixels = false;
     failingMemory = {allocation};
     JobResult result = run(job, options);
     failingMemory.refused = 0;
-    std::erase_if(result.pages, [](const PrintedPage& page) { return page.rgb.empty(); });
+    if (!result.pages.empty() && isBlank(result.pages[0]) && result.pages[0].height == kLetterLines) {
+        result.pages.erase(result.pages.begin());
+    }
     return result;
 }
 
@@ -43,6 +50,7 @@ TEST_P(EachMixedJob, PrintsWholePagesOrRunsOutWhicheverAllocationFails) {
     const int allocations = failingMemory.asked;
     ASSERT_EQ(whole.jobDeletions, 0);
     ASSERT_FALSE(whole.pages.empty());
+    ASSERT_TRUE(std::ranges::none_of(whole.pages, isBlank));
 
     int ranOut = 0;
     for (int n = 1; n <= allocations; ++n) {
