@@ -1,8 +1,73 @@
+#include "base/attributes.h"
 #include "core/error_page.h"
 #include "core/jobs.h"
 
 namespace vesk::test {
+
+// What the error and warning pages print, line by line. Their font has no glyphs, so the test watches the cursor and
+// text operators that the pages run.
+struct ReportLine {
+    int x, y;
+    std::string text;
+    bool operator==(const ReportLine&) const = default;
+};
+using ReportLines = std::vector<ReportLine>;
+
+ReportLines* watchedLines = nullptr;
+
+int realSetCursor() asm("__real__ZN4vesk9SetCursorEv");
+int realText() asm("__real__ZN4vesk4TextEv");
+int watchSetCursor() asm("__wrap__ZN4vesk9SetCursorEv");
+int watchText() asm("__wrap__ZN4vesk4TextEv");
+
+int watchSetCursor() {
+    if (watchedLines) {
+        const PixelPoint point = kernel_IntegerXy(AttributeId::Point);
+        watchedLines->push_back({point.x, point.y, ""});
+    }
+    return realSetCursor();
+}
+
+int watchText() {
+    if (watchedLines && !watchedLines->empty()) {
+        const std::span<const uint8_t> text = kernel_Find(AttributeId::TextData)->bytes();
+        const std::span<const uint8_t> spacing = kernel_Find(AttributeId::XSpacingData)->bytes();
+        EXPECT_EQ(spacing.size(), text.size());
+        EXPECT_TRUE(std::ranges::all_of(spacing, [](uint8_t advance) { return advance == 36; }));
+        watchedLines->back().text.append(text.begin(), text.end());
+    }
+    return realText();
+}
+
 namespace {
+
+// The lines of the pages that a job prints, each page headed by its first line.
+ReportLines reportLinesOf(const Job& job, RunOptions options = {}) {
+    ReportLines lines;
+    watchedLines = &lines;
+    options.keepsPixels = false;
+    run(job, options);
+    watchedLines = nullptr;
+    return lines;
+}
+
+// Runs `print` at the end of a job without pages, where the report mode asks for the error page.
+ReportLines reportLinesAtJobEnd(std::function<void()> print) {
+    RunOptions options;
+    options.entrySucceeds = [&](std::string_view entry) {
+        if (entry == "ZEndJob") std::exchange(print, nullptr)();
+        return true;
+    };
+    return reportLinesOf(Job(), options);
+}
+
+ErrorText textOf(std::string_view text) { return ErrorText::copyOf(text); }
+
+const ReportLine kHeading = {235, 600, "PCL XL error"};
+
+ReportLines errorLines(std::string subsystem, std::string error) {
+    return {kHeading, {600, 752, "Subsystem:"}, {980, 752, subsystem}, {600, 904, "Error:"}, {980, 904, error}};
+}
 
 constexpr int64_t kTightLimit = 20'000'000;
 const Bytes kUel = bytesOf("\x1B%-12345X");
@@ -59,6 +124,28 @@ TEST(OutOfMemory, APageIsWholeOrNotEndedWhateverTheBudget) {
     }
 }
 
+TEST(ErrorPage, NamesTheSubsystemAndTheErrorWithItsTextsAndDetail) {
+    const auto linesFor = [](Error code, Subsystem subsystem, uint8_t detail, const char* prefix, const char* suffix) {
+        return reportLinesAtJobEnd([=] {
+            error_SetDetailed(code, subsystem, detail, textOf(prefix), textOf(suffix));
+            error_PrintErrorPage();
+        });
+    };
+    EXPECT_EQ(linesFor(Error::InternalError, Subsystem::kernel, 0xFF, "", ""),
+              errorLines("KERNEL", "InternalError 0xFF"));
+    EXPECT_EQ(linesFor(Error::InternalError, Subsystem::userStream, 0x05, "", ""),
+              errorLines("USERSTREAM", "InternalError 0x5"));
+    EXPECT_EQ(linesFor(Error::FontUndefined, Subsystem::text, 0x05, "Arial", "Bold"),
+              errorLines("TEXT", "Arial FontUndefined - Bold"));
+    EXPECT_EQ(linesFor(Error::IllegalTag, Subsystem::jpeg, 0, "", "!"), errorLines("JPEG", "IllegalTag !"));
+}
+
+TEST(ErrorPage, TellsOfTheMemoryThatRanOut) {
+    const RunOptions options = {.memoryLimit = kTightLimit};
+    EXPECT_EQ(reportLinesOf(runningOut(5).end(), options), errorLines("KERNEL", "InsufficientMemory "));
+    EXPECT_EQ(reportLinesOf(runningOut(4).end(), options), ReportLines{});
+}
+
 TEST(OutOfMemory, InABandLeavesThePageUnended) {
     RunOptions options;
     options.entrySucceeds = [](std::string_view entry) { return entry != "ZOutputStrip" || !mem_Alloc(kMemoryLimit); };
@@ -86,6 +173,19 @@ TEST(Warnings, KeepOneEntryForACodeExceptSubstitutionsAndAtMostTwelve) {
     std::vector expected(12, Error::SubstitutedFor);
     expected[0] = Error::UndefinedFontNotRemoved;
     EXPECT_EQ(run(blankPages(1), {.atEndPage = warn}).warnings, expected);
+}
+
+TEST(Warnings, PrintALineEachUnderTheHeading) {
+    const ReportLines lines = reportLinesAtJobEnd([] {
+        error_AddWarning(Error::InternalFontNotRemoved);
+        error_AddWarning(Error::SubstitutedFor, textOf("Courier"), textOf("Foo"));
+        error_PrintWarningPage();
+    });
+    EXPECT_EQ(lines, (ReportLines{kHeading,
+                                  {600, 752, "warning:"},
+                                  {980, 752, "InternalFontNotRemoved - "},
+                                  {600, 904, "warning:"},
+                                  {980, 904, "Courier substituted for Foo"}}));
 }
 
 TEST(Warnings, PrintOnAPageOfTheirOwn) {
