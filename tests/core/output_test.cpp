@@ -66,6 +66,16 @@ TEST(Collate, ACheckpointWithNothingToSendAgainKeepsTheRestOfTheJob) {
     EXPECT_EQ(run(blankPages(4), options).printerData, "<abcd>");
 }
 
+TEST(Collate, ACancelledJobIsStillReadPastTheCheckpoint) {
+    // With 2 copies and a total of 5 pages, the checkpoint is the end of the second page.
+    RunOptions options = collated(2, 3, 5);
+    options.entrySucceeds = allBut("ZEndPage");
+    const JobResult result = run(pagesAndThen(2, {0x09}), options);
+    EXPECT_EQ(result.printerData, "<a");
+    EXPECT_EQ(result.fault, Fault{Error::IllegalTag});
+    EXPECT_EQ(result.jobDeletions, 1);
+}
+
 TEST(Collate, CancelsWhenItCannotRecord) {
     TempFolder folder;
     folder.receiveTempFiles();
