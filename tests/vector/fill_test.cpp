@@ -71,6 +71,18 @@ TEST(Fill, PathsFarOffThePageKeepTheirInside) {
                                      .rectangle(0, 0, 640, 800)),
                            polygonShape(points)));
     }
+    // Clip paths beyond the reach of 16.16 pixels, where no producer means them as "no clip".
+    for (const Coordinates& points : std::span(paths).subspan(2)) {
+        Coordinates doubled = points;
+        for (int& coordinate : doubled) coordinate *= 2;
+        Job clipped = fillPage();
+        scale(clipped, 2).polygon(points).clipToPath();
+        Job job = clipped;
+        EXPECT_TRUE(covers(print(job.rectangle(0, 0, 320, 400)), polygonShape(doubled)));
+        job = clipped;
+        job.rectangle(0, 0, 320, 400).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)).rectangle(0, 0, 320, 400);
+        EXPECT_TRUE(covers(print(job), polygonShape(doubled)));
+    }
     const PrintedPage huge = print(fillPage().op(Op::Ellipse, Id::BoundingBox, box(-29750, 100, 30250, 32700)));
     EXPECT_TRUE(covers(
         huge, [](double, double y) { return y - 100.5; }, 2.5));
