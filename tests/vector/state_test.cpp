@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "support/image_job.h"
 #include "support/run_job.h"
 
@@ -144,6 +147,85 @@ TEST(PageTransform, PlacesAUserRectangle) {
     };
     for (auto [job, expected] : cases) {
         EXPECT_EQ(print(job.noPen().rectangle(200, 100, 240, 130)).paintedBox(), expected);
+    }
+}
+
+// Every path, clip and scan-line operator, with shapes that reach from the origin onto the page.
+Job& drawWithEveryOperator(Job& job, bool scanLines) {
+    const Attr frame = {Id::BoundingBox, box(10, 10, 300, 200)};
+    const Attrs wedge = {frame, {Id::StartPoint, xy(300, 10)}, {Id::EndPoint, xy(10, 300)}};
+    const Attrs curve = {{Id::ControlPoint1, xy(100, 0)}, {Id::ControlPoint2, xy(200, 300)}, {Id::EndPoint, xy(30, 4)}};
+    job.brush(9, 9, 9).penWidth(3).rectangle(10, 10, 200, 200).op(Op::Ellipse, {frame}).op(Op::Pie, wedge);
+    job.op(Op::Chord, wedge).op(Op::RoundRectangle, {frame, {Id::EllipseDimension, ubyteXy(40, 40)}});
+    job.moveTo(5, 5).op(Op::ArcPath, wedge).op(Op::BezierPath, curve).op(Op::BezierRelPath, curve);
+    job.op(Op::LineRelPath, Id::EndPoint, xy(30, 40)).op(Op::SetCursorRel, Id::Point, xy(5, 5)).lineTo(-100, 700);
+    job.op(Op::PaintPath).op(Op::PushGS).polygon({0, 0, 300, 20, 100, 400}).clipToPath().rectangle(0, 0, 500, 500);
+    job.polygon({0, 0, 300, 20, 100, 400}).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)).rectangle(0, 0, 50, 50);
+    job.clipRectangle(20, 20, 100, 100, true).rectangle(0, 0, 500, 500);
+    job.polygon({0, 0, 300, 20, 100, 400}).clipToPath(true).op(Op::Ellipse, {frame}).op(Op::PopGS);
+    if (!scanLines) return job;
+    for (const bool clipped : {false, true}) {
+        if (clipped) job.clipRectangle(30, 30, 300, 300);
+        job.op(Op::BeginScan).op(Op::ScanLineRel).data({3, 10, 0, 10, 0, 1, 0, 0, 5, 20}).op(Op::EndScan);
+    }
+    return job;
+}
+
+TEST(PageTransform, ScalesByUnitsOfAnotherMeasure) {
+    const auto inMillimetres = [](const Attrs& scale) {
+        Job job;
+        job.op(Op::BeginSession, {{Id::Measure, ubyte(1)}, {Id::UnitsPerMeasure, uint16Xy(10, 10)}})
+            .op(Op::OpenDataSource, {{Id::SourceType, ubyte(0)}, {Id::DataOrg, ubyte(1)}})
+            .beginPage()
+            .op(Op::SetPageScale, scale);
+        return print(job.noPen().rectangle(20, 30, 150, 170));
+    };
+    // Ten units to the millimetre are 254 to the inch and one to the tenth of a millimetre.
+    const PrintedPage halfAsHigh = inMillimetres({{Id::PageScale, real32Xy(1, 0.5f)}});
+    EXPECT_EQ(inMillimetres({{Id::Measure, ubyte(0)}, {Id::UnitsPerMeasure, uint16Xy(254, 508)}}), halfAsHigh);
+    EXPECT_EQ(inMillimetres({{Id::Measure, ubyte(2)}, {Id::UnitsPerMeasure, real32Xy(1, 2)}}), halfAsHigh);
+    EXPECT_EQ(halfAsHigh.paintedBox().right, 353);  // 150 units end at 354.3 pixels, which round to 354
+}
+
+TEST(PageTransform, ExtremeTransformsDrawWhatIsVisibleOrNothing) {
+    const int wholePage = (640 - 95) * (800 - 190);
+    const auto scaled = [](float x, float y, int times = 1) {
+        Job job = bare();
+        while (times-- > 0) job.op(Op::SetPageScale, Id::PageScale, real32Xy(x, y));
+        return job;
+    };
+    const auto turned = [](Job job, int angle) { return job.op(Op::SetPageRotation, Id::PageAngle, sint16(angle)); };
+    const auto overflowing = [&] { return scaled(32767, 32767, 10); };  // to infinity
+    struct Case {
+        Job job;
+        std::array<int, 4> rectangle;
+        std::optional<int> painted;  // by that rectangle; unknown where the transform is no longer finite
+        bool scanLines = true;       // refused under a slanted transform
+    };
+    const Case cases[] = {
+        {scaled(0, 0), {0, 0, 100, 100}, 0},
+        {scaled(0, 1), {0, 0, 100, 100}, 0},
+        {scaled(1e-30f, 1e-30f), {0, 0, 100, 100}, 0},
+        {scaled(32767, 32767), {0, 0, 1, 1}, wholePage},
+        {scaled(32767, 32767, 2), {0, 0, 1, 1}, wholePage},
+        {scaled(-32767, -32767), {-1, -1, 0, 0}, wholePage},
+        {scaled(3000, 3000), {-32768, -32768, 32767, 32767}, wholePage},
+        {bare(), {-32768, -32768, 32767, 32767}, wholePage},
+        {bare().op(Op::SetPageOrigin, Id::PageOrigin, xy(-32768, 32767)), {32767, -32768, 32767, -32767}, 0},
+        {overflowing(), {0, 0, 1, 1}, {}},
+        {turned(overflowing(), 90), {0, 0, 1, 1}, {}},
+        {turned(overflowing(), 45), {0, 0, 1, 1}, {}, false},
+        {turned(turned(overflowing(), 45), 45), {0, 0, 1, 1}, {}, false},
+        {scaled(std::numeric_limits<float>::quiet_NaN(), 1), {0, 0, 1, 1}, {}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto [x1, y1, x2, y2] = cases[i].rectangle;
+        Job job = cases[i].job;
+        const PrintedPage page = print(job.noPen().rectangle(x1, y1, x2, y2));
+        if (cases[i].painted) {
+            EXPECT_EQ(page.paintedCount(), *cases[i].painted) << "case " << i;
+        }
+        EXPECT_EQ(faultOf(drawWithEveryOperator(job.pen(0, 0, 0), cases[i].scanLines).end()), Fault{}) << "case " << i;
     }
 }
 
