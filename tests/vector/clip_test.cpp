@@ -87,14 +87,22 @@ TEST(Clip, MoreRectanglesThanIdsCanName) {
 TEST(Clip, SecondSignedOriginWidensThePrintableAreaOfTheRealPage) {
     RunOptions options;
     options.record.widenPrintable = 1;
-    options.record.pageMargins.right = 300;
     const auto rightEdge = [&](int origins) {
         Job job = Job::onPage();
         while (origins-- > 0) job.op(Op::SetPageOrigin, Id::PageOrigin, xy(95, 95));
-        return run(flood(job.op(Op::SetClipToPage)).end(), options).pages.at(0).paintedBox().right;
+        job.op(Op::SetClipToPage).noPen().rectangle(-3000, -3000, 3000, 3000);  // past every shift of the origin
+        return run(job.end(), options).pages.at(0).paintedBox().right;
     };
+    options.record.pageMargins.right = 300;
     EXPECT_EQ(rightEdge(1), 640 - 300 - 95 - 1);
     EXPECT_EQ(rightEdge(2), 640 - 190 - 1);
+    // Fed long edge first, the page is 800 wide, and its top margin becomes the right one, 205 after the render entry
+    // and 300 with the border.
+    options.record.pageMargins = {};
+    options.record.pageMargins.top = 300;
+    options.record.driverData.turnedFeed = 1;
+    EXPECT_EQ(rightEdge(1), 800 - 300 - 95 - 1);
+    EXPECT_EQ(rightEdge(2), 800 - 190 - 1);
 }
 
 }  // namespace
