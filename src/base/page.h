@@ -33,6 +33,9 @@ struct PageGeometry {
     Measure customMediaUnits = Measure::inch;
     int width = 0;  // of the raster, so after the turn of a turned feed
     int height = 0;
+    // Of the sheet, turned alike: user space is laid on the whole sheet, even where the raster is cut short of it.
+    int sheetWidth = 0;
+    int sheetHeight = 0;
     int linesPerBand = 256;
     int bandCount = 0;  // bands that hold lines of the page
     int wordsPerRow = 0;

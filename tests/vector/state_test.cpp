@@ -200,6 +200,18 @@ Job& drawWithEveryOperator(Job& job, bool scanLines) {
     return job;
 }
 
+// The raster takes at most 7014 columns, but a turned page keeps its origin at the far corner of the sheet.
+TEST(PageTransform, TurnsAboutTheWholeSheet) {
+    const Job upsideDown = Job::onPage(7200, 400, 2).noPen();
+    EXPECT_EQ(print(Job(upsideDown).rectangle(7100, 250, 7150, 300)).paintedBox(), (PixelBox{50, 100, 99, 149}));
+    EXPECT_EQ(print(Job(upsideDown)
+                        .op(Op::SetPageRotation, Id::PageAngle, uint16(90))
+                        .op(Op::SetPageDefaultCTM)
+                        .rectangle(7100, 250, 7150, 300))
+                  .paintedBox(),
+              (PixelBox{50, 100, 99, 149}));
+}
+
 TEST(PageTransform, ScalesByUnitsOfAnotherMeasure) {
     const auto inMillimetres = [](const Attrs& scale) {
         Job job;

@@ -33,12 +33,14 @@ void limitHeight(int mostLines) {
 void setUprightSize() {
     if (page.mediaCode != kCustomMedia) {
         const MediaRow size = page_MediaRow(page.mediaCode);
-        page.width = size.width;
-        page.height = size.height;
+        page.width = page.sheetWidth = size.width;
+        page.height = page.sheetHeight = size.height;
         return;
     }
-    page.width = std::clamp(page_CustomPixels(page.customMediaWidth, page.customMediaUnits), 1, kWidestCustomPage);
-    page.height = std::max(page_CustomPixels(page.customMediaHeight, page.customMediaUnits), 1);
+    page.sheetWidth = page_CustomPixels(page.customMediaWidth, page.customMediaUnits);
+    page.sheetHeight = page_CustomPixels(page.customMediaHeight, page.customMediaUnits);
+    page.width = std::clamp(page.sheetWidth, 1, kWidestCustomPage);
+    page.height = std::max(page.sheetHeight, 1);
     limitHeight(kMaxBands * kLinesPerBandAtResolution[page.resolutionCode]);
 }
 
@@ -86,7 +88,10 @@ void page_SetupGeometry() {
     page.rotatedFeed = page_IsFeedTurnable(page.mediaCode) && printJobInfo.driverData.turnedFeed == 1;
     if (page.rotatedFeed && page.pageOrientation % 2 == 0) turnMargins();
     setUprightSize();
-    if (page.rotatedFeed) std::swap(page.width, page.height);
+    if (page.rotatedFeed) {
+        std::swap(page.width, page.height);
+        std::swap(page.sheetWidth, page.sheetHeight);
+    }
     page_SetupBands();
     setPhases();
     page.pageClipBox = printableBox();

@@ -36,8 +36,8 @@ void resetToPageDefault() {
     GraphicsState& state = graphicsState;
     const float sx = state.pageBaseMatrix.a;
     const float sy = state.pageBaseMatrix.d;
-    const auto width = float(page.width);
-    const auto height = float(page.height);
+    const auto width = float(page.sheetWidth);
+    const auto height = float(page.sheetHeight);
     const AffineMatrix byOrientation[] = {
         {sx, 0, 0, sy, 0, 0}, {0, -sx, sy, 0, 0, height}, {-sx, 0, 0, -sy, width, height}, {0, sx, -sy, 0, width, 0}};
     state.ctm = byOrientation[(page.pageOrientation + (page.rotatedFeed ? 3 : 0)) % 4];
