@@ -105,5 +105,18 @@ TEST(Clip, SecondSignedOriginWidensThePrintableAreaOfTheRealPage) {
     EXPECT_EQ(rightEdge(2), 800 - 190 - 1);
 }
 
+TEST(Clip, SecondSignedOriginWidensAClipRectangleIntoTheMargins) {
+    RunOptions options;
+    options.record.widenPrintable = 1;
+    options.record.pageMargins = {.left = 145, .top = 155, .right = 300};  // the render entry takes 95 off left and top
+    const auto clipped = [&](int origins) {
+        Job job = Job::onPage();
+        while (origins-- > 0) job.op(Op::SetPageOrigin, Id::PageOrigin, xy(95, 95));
+        return run(flood(job.clipRectangle(100, 100, 200, 200)).end(), options).pages.at(0).paintedBox();
+    };
+    EXPECT_EQ(clipped(1), (PixelBox{100, 100, 199, 199}));
+    EXPECT_EQ(clipped(2), (PixelBox{50, 40, 640 - 190 - 1, 199}));
+}
+
 }  // namespace
 }  // namespace vesk::test
