@@ -252,7 +252,10 @@ TEST(PageTransform, ExtremeTransformsDrawWhatIsVisibleOrNothing) {
         {scaled(-32767, -32767), {-1, -1, 0, 0}, wholePage},
         {scaled(3000, 3000), {-32768, -32768, 32767, 32767}, wholePage},
         {bare(), {-32768, -32768, 32767, 32767}, wholePage},
-        {bare().op(Op::SetPageOrigin, Id::PageOrigin, xy(-32768, 32767)), {32767, -32768, 32767, -32767}, 0},
+        // The origin lies 40000 pixels off the page, and the shape comes back onto it.
+        {scaled(2, 2).op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(20000, 20000)),
+         {-20000, -20000, -19800, -19700},
+         400 * 600},
         {overflowing(), {0, 0, 1, 1}, {}},
         {turned(overflowing(), 90), {0, 0, 1, 1}, {}},
         {turned(overflowing(), 45), {0, 0, 1, 1}, {}, false},
