@@ -95,7 +95,13 @@ TEST_F(JpegEncoding, QualityScalesTheTablesAndZeroCountsAsOne) {
     const Bytes wide = segmentContents(coarse, 0xDB);
     ASSERT_EQ(wide.size(), 2 * 129u);
     EXPECT_EQ((Bytes{wide[0], wide[2], wide[129], wide[256], wide[257]}), (Bytes{0x10, 48, 0x11, 297 >> 8, 297 & 255}));
-    EXPECT_EQ(djpeg(coarse).width, 8);
+    // Our decoder has to find the second 16-bit table of the segment behind the first.
+    Bytes stream = coarse;
+    ByteBuffer input = jpeg_BufBorrow(stream);
+    Picture decoded = {8, 8, 3, Bytes(8 * 8 * 3)};
+    ASSERT_EQ(jpeg_DecompressToBmp(input, decoded.samples), JpegResult::ok);
+    EXPECT_LE(largestDifference(decoded, djpeg(coarse)), 4);
+    jpeg_FreeDecodeTables();
 }
 
 TEST_F(JpegEncoding, FlatBlocksGiveTheBitsWorkedOutByHand) {
