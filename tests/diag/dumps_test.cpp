@@ -45,6 +45,26 @@ TEST_F(Dumps, ObjectIsWrittenBottomUpWithPaddedRows) {
     EXPECT_EQ(folder.read("Obj007.BMP"), bmpFile(3, 2, 8, palette, {3, 4, 5, 0, 0, 1, 2, 0}));
 }
 
+// cjpeg reads BMP files of its own accord. Blocks of one colour each come back through JPEG within a level or two.
+TEST_F(Dumps, ObjectOpensInAnotherProgramTheRightWayUp) {
+    const int width = 14, height = 16;  // rows of 16 bytes in the file
+    const uint8_t quarters[2][2] = {{0, 1}, {2, 9}};
+    const uint32_t colours[] = {0x00FF00, 0x0000FF, 0xFF0000};  // R << 16 | G << 8 | B
+    Bytes bytes;
+    Picture expected = {width, height, 3};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t value = quarters[y / 8][x / 8];
+            const uint32_t colour = value < 3 ? colours[value] : 0xFFFFFF;
+            bytes.push_back(value);
+            expected.samples = expected.samples + Bytes{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
+        }
+    }
+    dbg_DumpObject(5, bytes.data(), width, height);
+    const Bytes stream = cjpegFile(folder.path("Obj005.BMP"), "-quality 100 -sample 1x1");
+    EXPECT_LE(largestDifference(djpeg(stream), expected), 3);
+}
+
 TEST_F(Dumps, ColourBandHasOneBitOfEachPlaneInANibble) {
     const Bytes black = {0x00, 0xFF}, yellow = {0x0F, 0x0F}, magenta = {0x33, 0x33}, cyan = {0x55, 0x55};
     dbg_DumpBand(0, true, 1, 2, {black.data(), yellow.data(), magenta.data(), cyan.data()});

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "base/bytes.h"
@@ -55,6 +57,11 @@ Bytes cjpeg(const Picture& picture, const std::string& options) {
     const std::string header = (picture.components == 1 ? "P5 " : "P6 ") + std::to_string(picture.width) + " " +
                                std::to_string(picture.height) + " 255\n";
     return filterThrough("cjpeg " + options, Bytes(header.begin(), header.end()) + picture.samples);
+}
+
+Bytes cjpegFile(const std::string& path, const std::string& options) {
+    std::ifstream file(path, std::ios::binary);
+    return filterThrough("cjpeg " + options, Bytes(std::istreambuf_iterator<char>(file), {}));
 }
 
 Picture djpeg(const Bytes& stream) {

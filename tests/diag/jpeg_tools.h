@@ -20,6 +20,8 @@ Picture wavyPicture(int width, int height, int components, int grain);
 int largestDifference(const Picture& a, const Picture& b);
 
 Bytes cjpeg(const Picture& picture, const std::string& options = "");
+// Of a file that cjpeg reads as it is, such as an 8-bit or 24-bit BMP.
+Bytes cjpegFile(const std::string& path, const std::string& options = "");
 // Without smoothing. A warning fails the test.
 Picture djpeg(const Bytes& stream);
 
