@@ -21,12 +21,6 @@ struct Edge {
     int64_t at(int y) const { return x + (y - row) * step; }
 };
 
-inline int64_t stepOver(int64_t change, int rows) {
-    if (rows == 0 || change == 0) return 0;
-    return magnitude(change) <= INT32_MAX && std::abs(rows) < 0x8000 ? ge_FixDiv(Fixed(change), rows * kFixedOne)
-                                                                     : change / rows;
-}
-
 inline Edge edgeBetween(PixelPoint from, PixelPoint to) {
     return {int64_t(from.x) * kFixedOne, stepOver(int64_t(to.x - from.x) * kFixedOne, to.y - from.y), from.y};
 }

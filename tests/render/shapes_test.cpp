@@ -80,25 +80,30 @@ TEST(ShapeWalkers, BandsOfAnyHeightAddUpToTheWholeShape) {
 }
 
 TEST(BandEdges, LeaveNoSeamInADrawing) {
-    const auto drawingAt = [](int top) {
-        Job job = Job::onPage().op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(0, top)).brush(200, 0, 0).pen(0, 0, 200);
-        job.op(Op::SetLineCap, Id::LineCapStyle, ubyte(1))
-            .penWidth(15)
-            .polygon({20, 40, 148, 72, 84, 200})
-            .op(Op::PaintPath);
-        job.penWidth(100).noBrush().op(Op::NewPath).moveTo(230, 70).lineTo(260, 110).op(Op::PaintPath);
-        job.penWidth(1)
-            .op(Op::NewPath)
-            .moveTo(330, 5)
-            .lineTo(340, 200)
-            .lineTo(520, 60)
-            .lineTo(350, 70)
-            .op(Op::PaintPath);
-        const PrintedPage page = print(job.rectangle(400, 20, 450, 190));
-        return Bytes(&page.rgb[3 * size_t(top) * page.width], &page.rgb[3 * size_t(top + 230) * page.width]);
-    };
-    const Bytes insideOneBand = drawingAt(10);
-    for (const int top : {100, 190, 193, 246}) EXPECT_TRUE(drawingAt(top) == insideOneBand) << top;
+    // Outside a rectangle, strokes are cut into trapezoids that the band edges cut again.
+    for (const bool outsideAClip : {false, true}) {
+        const auto drawingAt = [&](int top) {
+            Job job = Job::onPage().op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(0, top));
+            if (outsideAClip) job.clipRectangle(30, 30, 400, 180, true);
+            job.brush(200, 0, 0).pen(0, 0, 200).op(Op::SetLineCap, Id::LineCapStyle, ubyte(1));
+            job.penWidth(15).polygon({20, 40, 148, 72, 84, 200}).op(Op::PaintPath);
+            job.penWidth(100).noBrush().op(Op::NewPath).moveTo(230, 70).lineTo(260, 110).op(Op::PaintPath);
+            job.penWidth(1)
+                .op(Op::NewPath)
+                .moveTo(330, 5)
+                .lineTo(340, 200)
+                .lineTo(520, 60)
+                .lineTo(350, 70)
+                .op(Op::PaintPath);
+            job.penWidth(7).op(Op::SetLineCap, Id::LineCapStyle, ubyte(2)).op(Op::NewPath).moveTo(350, 70);
+            job.lineTo(600, 190).lineTo(410, 220).op(Op::PaintPath);
+            const PrintedPage page = print(job.rectangle(400, 20, 450, 190));
+            return Bytes(&page.rgb[3 * size_t(top) * page.width], &page.rgb[3 * size_t(top + 230) * page.width]);
+        };
+        const Bytes insideOneBand = drawingAt(10);
+        for (const int top : {100, 190, 193, 246})
+            EXPECT_TRUE(drawingAt(top) == insideOneBand) << outsideAClip << " " << top;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "base/geometry.h"
 #include "vector/state/graphics_state.h"
@@ -108,6 +109,14 @@ struct DlTrapezoid {
 };
 
 constexpr uint32_t kStrokeMarkBit = 0x80000000;
+
+// How far an edge moves per row when it moves by `change` (16.16) over `rows` rows: the step with which the players
+// walk a trapezoid from its top row to its bottom row.
+inline int64_t stepOver(int64_t change, int rows) {
+    if (rows == 0 || change == 0) return 0;
+    return magnitude(change) <= INT32_MAX && std::abs(rows) < 0x8000 ? ge_FixDiv(Fixed(change), rows * kFixedOne)
+                                                                     : change / rows;
+}
 
 // A full block always has a successor, so the cursor may move on as soon as it has read a block's last word.
 struct DlCursor {

@@ -28,6 +28,19 @@ Point<Fixed> spanOfRow(const FillTrapezoid& trapezoid, int row) {
     return {std::max(std::min(sideX(trapezoid.left, depth), right), 0), std::max(right, 0)};
 }
 
+// A trapezoid whose rows are taken as given keeps the x of its true top and bottom, and the players join the two by
+// one step per row. Where a band edge cuts it, each cut takes the x that this step reaches at its row, so that the
+// parts paint the same rows as the whole trapezoid would inside one band.
+Point<Fixed> steppedSpanOfRow(const FillTrapezoid& trapezoid, int row) {
+    const int rows = wholePart(trapezoid.yBottom) - wholePart(trapezoid.yTop);
+    const auto at = [&](const TrapezoidSide& side) {
+        const int64_t step = stepOver(int64_t(side.bottom) - side.top, rows);
+        return Fixed(std::clamp<int64_t>(side.top + (row - wholePart(trapezoid.yTop)) * step, 0, INT32_MAX));
+    };
+    const Fixed right = at(trapezoid.right);
+    return {std::min(at(trapezoid.left), right), right};
+}
+
 void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     int64_t& cost = displayLists.bands[band].renderCost;
     const int64_t area = wordCeiling(widths) * rows >> 10;
@@ -47,12 +60,16 @@ bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, boo
     const int bottomRow = wholePart(trapezoid.yBottom);
     const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };
     const bool longForm = dlOpcode(owner.header.words[0]) == DL_TRAPEZOIDS;
+    const bool stepped = longForm && rowsAsGiven;
+    const auto cutAt = [&](int row) { return stepped ? steppedSpanOfRow(trapezoid, row) : spanOfRow(trapezoid, row); };
 
     return ge_ForEachBand(topRow, bottomRow, owner.content, [&](int band, int first, int last) {
+        const bool whole = first == topRow && last == bottomRow;
         const auto [leftTop, rightTop] =
-            first == topRow ? ownSpan(trapezoid.left.top, trapezoid.right.top) : spanOfRow(trapezoid, first);
-        const auto [leftBottom, rightBottom] =
-            last == bottomRow ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom) : spanOfRow(trapezoid, last);
+            first == topRow ? ownSpan(trapezoid.left.top, trapezoid.right.top) : cutAt(first);
+        const auto [leftBottom, rightBottom] = last == bottomRow && (whole || !stepped)
+                                                   ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom)
+                                                   : cutAt(last);
         const uint32_t words[] = {packHalves(wholePart(leftTop), wholePart(rightTop)) |
                                       (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
                                   packHalves(wholePart(leftBottom), wholePart(rightBottom)), packHalves(first, last),
