@@ -3,6 +3,7 @@
 #include "raster/pattern/tile.h"
 #include "render/image_draw.h"
 #include "render/mask_object.h"
+#include "render/rop.h"
 #include "render/shape_walkers.h"
 
 namespace vesk {
@@ -132,6 +133,7 @@ void band_RgbPatternGroup(DlCommand header) {
     }
     if (!tile.anchoredAtPage) tile.colourTile = {};
     patternGroup = {};
+    rop_PatternA = 0xFFFFFFFF;
 }
 
 }  // namespace vesk

@@ -1,4 +1,5 @@
 #include "vector/oracle.h"
+#include "vector/stroke/pen.h"
 
 namespace vesk::test {
 namespace {
@@ -207,6 +208,16 @@ TEST(Stroke, ExtremeTransformsEndWithoutAFault) {
             EXPECT_EQ(faultOf(job.end()), Fault{}) << clip.name << " " << x;
         }
     }
+}
+
+TEST(Stroke, MatrixInverseIsExactOrNotStored) {
+    FixedMatrix inverse = {7, 7, 7, 7};
+    EXPECT_TRUE(vector_InvertMatrix({2, 0, 0, 4}, inverse));
+    EXPECT_EQ(inverse, (FixedMatrix{0x8000, 0, 0, 0x4000}));
+    EXPECT_TRUE(vector_InvertMatrix({1, 2, 3, 4}, inverse));  // the determinant is -2
+    EXPECT_EQ(inverse, (FixedMatrix{-0x20000, 0x10000, 0x18000, -0x8000}));
+    EXPECT_FALSE(vector_InvertMatrix({1, 2, 2, 4}, inverse));
+    EXPECT_EQ(inverse, (FixedMatrix{-0x20000, 0x10000, 0x18000, -0x8000}));
 }
 
 }  // namespace

@@ -90,9 +90,7 @@ void measureCtm() {
         pen.isotropic = true;
     }
     pen.ctm = {toFixed(m.a), toFixed(m.b), toFixed(m.c), toFixed(m.d)};
-    if (pen.isotropic) return;
-    pen.inverseCtm = {toFixed(m.d / determinant), toFixed(-m.b / determinant), toFixed(-m.c / determinant),
-                      toFixed(m.a / determinant)};
+    if (!pen.isotropic) vector_InvertMatrix(m, pen.inverseCtm);
 }
 
 void measureWidth() {

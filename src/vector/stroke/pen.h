@@ -17,6 +17,15 @@ constexpr FixedPoint transformed(FixedPoint v, const FixedMatrix& m) {
     return {fixAdd(ge_FixMul(v.x, m[0]), ge_FixMul(v.y, m[2])), fixAdd(ge_FixMul(v.x, m[1]), ge_FixMul(v.y, m[3]))};
 }
 
+// The inverse of the linear part of m; false, with nothing stored, when m has no inverse.
+inline bool vector_InvertMatrix(const AffineMatrix& m, FixedMatrix& inverse) {
+    const float determinant = m.a * m.d - m.b * m.c;
+    if (determinant == 0) return false;
+    inverse = {toFixed(m.d / determinant), toFixed(-m.b / determinant), toFixed(-m.c / determinant),
+               toFixed(m.a / determinant)};
+    return true;
+}
+
 struct Pen {
     float strokeWidth = 0;  // in user units
     float deviceScale = 1;

@@ -126,10 +126,15 @@ PenStamp* vector_BuildPenStamp(const PenStamp::Key& key) {
     return stamp;
 }
 
-const PenStamp* vector_FindPenStamp() {
-    const PenStamp::Key key = {pen.ctm, pen.strokeWidth};
+PenStamp* findStamp(const PenStamp::Key& key) {
     PenStamp* stamp = bucketOf(key);
     while (stamp && stamp->key != key) stamp = stamp->pNext;
+    return stamp;
+}
+
+const PenStamp* vector_FindPenStamp() {
+    const PenStamp::Key key = {pen.ctm, pen.strokeWidth};
+    PenStamp* stamp = findStamp(key);
     if (!stamp) stamp = vector_BuildPenStamp(key);
     if (!stamp) return nullptr;
     stamp->inUse = true;
