@@ -33,12 +33,13 @@ Point<Fixed> spanOfRow(const FillTrapezoid& trapezoid, int row) {
 // parts paint the same rows as the whole trapezoid would inside one band.
 Point<Fixed> steppedSpanOfRow(const FillTrapezoid& trapezoid, int row) {
     const int rows = wholePart(trapezoid.yBottom) - wholePart(trapezoid.yTop);
+    // The ends as the list holds them, from 0 up.
     const auto at = [&](const TrapezoidSide& side) {
-        const int64_t step = stepOver(int64_t(side.bottom) - side.top, rows);
-        return Fixed(std::clamp<int64_t>(side.top + (row - wholePart(trapezoid.yTop)) * step, 0, INT32_MAX));
+        const int64_t top = std::max(side.top, 0);
+        const int64_t step = stepOver(std::max(side.bottom, 0) - top, rows);
+        return Fixed(std::clamp<int64_t>(top + (row - wholePart(trapezoid.yTop)) * step, 0, INT32_MAX));
     };
-    const Fixed right = at(trapezoid.right);
-    return {std::min(at(trapezoid.left), right), right};
+    return {at(trapezoid.left), at(trapezoid.right)};
 }
 
 void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
