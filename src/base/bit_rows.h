@@ -11,15 +11,27 @@ namespace vesk {
 constexpr int wordsForBits(int bits) { return (bits + 31) / 32; }
 constexpr bool bitAt(const uint32_t* row, int x) { return row[x >> 5] >> (31 - (x & 31)) & 1; }
 
-// Calls visit(word index, mask of the span's bits in it) for the words of x0..x1; needs 0 <= x0 <= x1. Rows of wider
-// words keep the same order: the highest bit is the leftmost pixel.
+// The bits of a span in its first and in its last word. Rows of wider words keep the same order: the highest bit is
+// the leftmost pixel.
+template <class Word = uint32_t>
+struct EdgeMasks {
+    Word left, right;
+};
+
+template <class Word = uint32_t>
+constexpr EdgeMasks<Word> band_EdgeMasks(int x0, int x1) {
+    constexpr int kBits = std::numeric_limits<Word>::digits;
+    return {Word(~Word(0) >> (x0 & (kBits - 1))), Word(~Word(0) << (kBits - 1 - (x1 & (kBits - 1))))};
+}
+
+// Calls visit(word index, mask of the span's bits in it) for the words of x0..x1; needs 0 <= x0 <= x1.
 template <class Word = uint32_t, class Visit>
 constexpr void forEachSpanWord(int x0, int x1, Visit&& visit) {
     constexpr int kBits = std::numeric_limits<Word>::digits;
-    const Word right = ~Word(0) << (kBits - 1 - (x1 & (kBits - 1)));
-    Word mask = ~Word(0) >> (x0 & (kBits - 1));
+    const EdgeMasks<Word> edges = band_EdgeMasks<Word>(x0, x1);
+    Word mask = edges.left;
     for (int word = x0 / kBits; word < x1 / kBits; ++word, mask = ~Word(0)) visit(word, mask);
-    visit(x1 / kBits, Word(mask & right));
+    visit(x1 / kBits, Word(mask & edges.right));
 }
 
 constexpr void setBitRun(uint32_t* row, int x0, int x1) {
