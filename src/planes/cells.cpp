@@ -1,7 +1,7 @@
 #include "planes/cells.h"
 
+#include "base/hash_index.h"
 #include "planes/lifecycle.h"
-#include "raster/hash_index.h"
 #include "render/threshold.h"
 
 namespace vesk {

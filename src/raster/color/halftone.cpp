@@ -1,8 +1,8 @@
 #include "raster/color/halftone.h"
 
 #include "base/error.h"
+#include "base/hash_index.h"
 #include "raster/color/colorimetry.h"
-#include "raster/hash_index.h"
 #include "raster/lifecycle.h"
 
 namespace vesk {

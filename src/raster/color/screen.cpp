@@ -4,7 +4,7 @@
 #include <span>
 
 #include "base/fixed.h"
-#include "raster/hash_index.h"
+#include "base/hash_index.h"
 
 namespace vesk {
 namespace {

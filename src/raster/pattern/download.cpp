@@ -3,9 +3,9 @@
 #include <numeric>
 
 #include "base/attributes.h"
+#include "base/hash_index.h"
 #include "base/session.h"
 #include "raster/color/color_state.h"
-#include "raster/hash_index.h"
 #include "raster/image/block_decoder.h"
 #include "raster/operators.h"
 #include "raster/pattern/raster_pattern.h"

@@ -1,9 +1,9 @@
 #include "raster/pattern/pattern_ref.h"
 
 #include "base/attributes.h"
+#include "base/hash_index.h"
 #include "raster/color/color_state.h"
 #include "raster/color/convert.h"
-#include "raster/hash_index.h"
 #include "vector/state/graphics_state.h"
 
 namespace vesk {

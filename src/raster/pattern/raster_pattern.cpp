@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "raster/hash_index.h"
+#include "base/hash_index.h"
 #include "raster/lifecycle.h"
 #include "raster/pattern/tile.h"
 

@@ -1,7 +1,7 @@
 #include "raster/pattern/tile.h"
 
 #include "base/error.h"
-#include "raster/hash_index.h"
+#include "base/hash_index.h"
 #include "raster/lifecycle.h"
 
 namespace vesk {
