@@ -64,19 +64,39 @@ def colours(count):
                  for index, x, y in places(count)))
 
 
+FONT_HEADER = bytes([0, 0, 0, 0, 254, 0, 1, 0]) + b'BR' + struct.pack('>IHH', 4, 600, 600) + b'\xFF\xFF' + bytes(4)
+GLYPH = struct.pack('>BBhhHH', 0, 0, 0, 16, 16, 16) + b'\x3C\x66' * 16
+
+
+def font(name, codes):
+    """A bitmap font with the same glyph under each of its codes."""
+    return (op('BeginFontHeader', FontName=name, FontFormat=ubyte(0)) +
+            op('ReadFontHeader', FontHeaderLength=uint16(len(FONT_HEADER))) + embedded(FONT_HEADER) +
+            op('EndFontHeader') + op('BeginChar', FontName=name) +
+            b''.join(op('ReadChar', CharCode=uint16(code), CharDataSize=uint16(len(GLYPH))) + embedded(GLYPH)
+                     for code in range(codes)) + op('EndChar'))
+
+
+def select_font(name):
+    return op('SetFont', FontName=name, CharSize=ubyte(10), SymbolSet=uint16(0))
+
+
+def text(code, x, y):
+    return op('SetCursor', Point=size(x, y)) + op('Text', TextData=b'\xC9' + ubyte(1) + struct.pack('<H', code))
+
+
 def glyphs(count):
     name = array(b'bench')
-    header = bytes([0, 0, 0, 0, 254, 0, 1, 0]) + b'BR' + struct.pack('>IHH', 4, 600, 600) + b'\xFF\xFF' + bytes(4)
-    glyph = struct.pack('>BBhhHH', 0, 0, 0, 16, 16, 16) + b'\x3C\x66' * 16
     codes = count // 10
-    return job(
-        op('BeginFontHeader', FontName=name, FontFormat=ubyte(0)),
-        op('ReadFontHeader', FontHeaderLength=uint16(len(header))), embedded(header), op('EndFontHeader'),
-        op('BeginChar', FontName=name),
-        *(op('ReadChar', CharCode=uint16(code), CharDataSize=uint16(len(glyph))) + embedded(glyph) for code in range(codes)),
-        op('EndChar'), op('SetFont', FontName=name, CharSize=ubyte(10), SymbolSet=uint16(0)),
-        *(op('SetCursor', Point=size(x, y)) + op('Text', TextData=b'\xC9' + ubyte(1) + struct.pack('<H', index % codes))
-          for index, x, y in places(count)))
+    return job(font(name, codes), select_font(name), *(text(index % codes, x, y) for index, x, y in places(count)))
+
+
+def fonts(count):
+    """A font downloaded for each glyph, and selected for it alone."""
+    def one(index, x, y):
+        name = array(b'font%06d' % index)
+        return font(name, 1) + select_font(name) + text(0, x, y)
+    return job(*(one(index, x, y) for index, x, y in places(count // 5)))
 
 
 def clips(count):

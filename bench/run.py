@@ -22,7 +22,8 @@ PAGES = [
     ('photograph of 2100 x 2100, upright', 'photograph', 2100, 0),
     ('the same, turned by 90 degrees', 'photograph', 2100, 90),
 ]
-GROWTH = [growth_jobs.colours, growth_jobs.glyphs, growth_jobs.clips, growth_jobs.image_blocks, growth_jobs.pattern_fills]
+GROWTH = [growth_jobs.colours, growth_jobs.glyphs, growth_jobs.fonts, growth_jobs.clips, growth_jobs.image_blocks,
+          growth_jobs.pattern_fills]
 
 
 def scaled(count):

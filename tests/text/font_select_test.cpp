@@ -80,6 +80,37 @@ TEST(SetFont, SelectionEndsWithThePageAndDownloadsWithTheSession) {
     EXPECT_EQ(faultOf(Job(page).end().raw(page.bytes).end()), Fault{});
 }
 
+TEST(FontList, IndexFindsWhatAWalkOfTheListFinds) {
+    // Names that share a length and a checksum, a byte name with the bytes of a wide one, and enough of them for the
+    // index to grow several times.
+    std::vector<std::string> names = {"ab", "ba", "A", {"A\0", 2}, "Courier"};
+    for (int i = 0; i < 300; ++i) names.push_back("F" + std::to_string(i));
+    Job job = Job::onPage();
+    for (const std::string& name : names) job.raw(download(name, bitmapHeader(600)));
+    const Attrs wide = {{Id::FontName, uint16Array({0x62, 0x61})}, {Id::FontFormat, ubyte(0)}};
+    job.op(Op::BeginFontHeader, wide).raw(readHeader(bitmapHeader(600))).op(Op::EndFontHeader);
+    for (int i = 0; i < 300; i += 3) job.raw(removeFont("F" + std::to_string(i)));
+    job.raw(removeFont("ba"));
+
+    std::vector<std::pair<Bytes, bool>> wanted = {
+        {{'b', 0, 'a', 0}, true}, {{'b', 0, 'a', 0}, false}, {{'a', 0, 'b', 0}, true}, {{'A', 0}, true}};
+    for (const std::string name : {"Courier         ", "Line Printer  0N", "CourierPS   BdOb", "Courier", "x", ""}) {
+        names.push_back(name);
+    }
+    for (const std::string& name : names) wanted.push_back({Bytes(name.begin(), name.end()), false});
+    int found = 0;
+    run(job.end(), {.atEndPage = [&] {
+            for (const auto& [bytes, isWide] : wanted) {
+                const FontName name = font_MakeName(bytes, isWide);
+                const FontRecord* walked = fontList.pFirst;
+                while (walked && walked->name != name) walked = walked->pNext;
+                EXPECT_EQ(font_FindFont(name), walked) << std::string(bytes.begin(), bytes.end()) << " " << isWide;
+                found += walked != nullptr;
+            }
+        }});
+    EXPECT_EQ(found, 1 + 4 + 200 + 3 + 1);  // the wide "ba", the first four downloads, the fonts left and residents
+}
+
 TEST(FontRom, RecordsAreFoundUpToTheEndRecordOrTheFirstDamagedOne) {
     const auto record = [](uint32_t tag, uint32_t length) { return littleEndian<uint32_t, uint32_t>({tag, length}); };
     const Bytes start = record(9, 50008) + Bytes(50000) + record(2, 11) + Bytes{1, 2, 3};

@@ -18,6 +18,13 @@ void deselect(const FontRecord& font) {
     }
 }
 
+uint64_t hashOf(const FontName& name) { return hashBytes(hashWord(0, name.nameIsWide), name.bytes); }
+
+template <class Matches>
+FontEntry* findEntry(const FontName& name, Matches&& matches) {
+    return fontList.byName.find(hashOf(name), [&](const FontEntry& entry) { return matches(*entry.font); });
+}
+
 void unlink(const FontRecord& font) {
     (font.pPrev ? font.pPrev->pNext : fontList.pFirst) = font.pNext;
     if (font.pNext) font.pNext->pPrev = font.pPrev;
@@ -32,15 +39,18 @@ FontRecord* font_AddFont(const FontName& name, uint16_t flags) {
     std::ranges::copy(name.bytes, storage.begin());
     font->name = {storage, name.nameChecksum, name.nameIsWide};
     font->flags = flags;
+    if (!fontList.byName.add(hashOf(font->name), {.font = font})) {
+        mem_Delete(font);
+        return nullptr;
+    }
     font->pNext = std::exchange(fontList.pFirst, font);
     if (font->pNext) font->pNext->pPrev = font;
     return font;
 }
 
 FontRecord* font_FindFont(const FontName& name) {
-    FontRecord* font = fontList.pFirst;
-    while (font && font->name != name) font = font->pNext;
-    return font;
+    const FontEntry* entry = findEntry(name, [&name](const FontRecord& font) { return font.name == name; });
+    return entry ? entry->font : nullptr;
 }
 
 void font_DeleteFont(FontRecord* font) {
@@ -50,6 +60,7 @@ void font_DeleteFont(FontRecord* font) {
     font_GlyphCacheRelease(*font);
     font_FreeCharacters(*font);
     unlink(*font);
+    fontList.byName.erase(findEntry(font->name, [font](const FontRecord& other) { return &other == font; }));
     mem_Delete(font);
 }
 
@@ -69,6 +80,7 @@ void font_Init() {
 
 void font_FreeAll() {
     while (fontList.pFirst) font_DeleteFont(fontList.pFirst);
+    fontList.byName.clear();
     fontList = {};
     font_FreePageGlyphs();
 }
