@@ -6,17 +6,19 @@ def ubyte(value): return struct.pack('<BB', 0xC0, value)
 def uint16(value): return struct.pack('<BH', 0xC1, value)
 def sint16(value): return struct.pack('<Bh', 0xC3, value)
 def size(x, y): return struct.pack('<BHH', 0xD1, x, y)
+def sxy(x, y): return struct.pack('<Bhh', 0xD3, x, y)
 def box(x, y, width, height): return struct.pack('<B4H', 0xE1, x, y, x + width, y + height)
 def array(data): return b'\xC8' + uint16(len(data)) + data
 def embedded(data): return struct.pack('<BI', 0xFA, len(data)) + data
 
 
 ATTRIBUTES = dict(
-    NullPen=0x05, PatternSelectID=0x08, RGBColor=0x0B, MediaSize=0x25, Orientation=0x28, BoundingBox=0x42,
-    Point=0x4C, ClipRegion=0x53, ColorDepth=0x62, BlockHeight=0x63, ColorMapping=0x64, CompressMode=0x65,
-    DestinationSize=0x67, PatternPersistence=0x68, PatternDefineID=0x69, SourceHeight=0x6B, SourceWidth=0x6C,
-    StartLine=0x6D, DataOrg=0x82, Measure=0x86, SourceType=0x88, UnitsPerMeasure=0x89, CharCode=0xA2,
-    CharDataSize=0xA3, CharSize=0xA6, FontHeaderLength=0xA7, FontName=0xA8, FontFormat=0xA9, SymbolSet=0xAA,
+    NullPen=0x05, PatternSelectID=0x08, RGBColor=0x0B, PatternOrigin=0x0C, MediaSize=0x25, Orientation=0x28,
+    BoundingBox=0x42, Point=0x4C, ClipRegion=0x53, ColorDepth=0x62, BlockHeight=0x63, ColorMapping=0x64,
+    CompressMode=0x65, DestinationSize=0x67, PatternPersistence=0x68, PatternDefineID=0x69, SourceHeight=0x6B,
+    SourceWidth=0x6C, StartLine=0x6D, DataOrg=0x82, Measure=0x86, SourceType=0x88, UnitsPerMeasure=0x89,
+    CharCode=0xA2, CharDataSize=0xA3, CharSize=0xA6, FontHeaderLength=0xA7, FontName=0xA8, FontFormat=0xA9,
+    SymbolSet=0xAA,
     TextData=0xAB)
 OPERATORS = dict(
     BeginSession=0x41, EndSession=0x42, BeginPage=0x43, EndPage=0x44, OpenDataSource=0x48, BeginFontHeader=0x4F,
@@ -45,10 +47,10 @@ def colour(index):
     return (index * 101).to_bytes(4, 'little')[:3]
 
 
-def pixels(kind, index, **more):
-    """An image or pattern of 8 x 8 RGB pixels, drawn at twice that size."""
+def pixels(kind, index, destination=(16, 16), **more):
+    """An image or pattern of 8 x 8 RGB pixels, drawn at twice that size unless another is given."""
     return (op('Begin' + kind, ColorMapping=ubyte(0), ColorDepth=ubyte(2), SourceWidth=uint16(8),
-               SourceHeight=uint16(8), DestinationSize=size(16, 16), **more) +
+               SourceHeight=uint16(8), DestinationSize=size(*destination), **more) +
             op('Read' + kind, StartLine=uint16(0), BlockHeight=uint16(8), CompressMode=ubyte(0)) +
             embedded((colour(index) + b'\x20\x40\x60' * 2) * 21 + colour(index)) + op('End' + kind))
 
@@ -114,6 +116,24 @@ def image_blocks(count):
 def pattern_fills(count):
     return job(*((b'' if index % 10 else pattern_brush(index)) + op('Rectangle', BoundingBox=box(x, y, 20, 20))
                  for index, x, y in places(count)))
+
+
+def strips(count, brush, before=b''):
+    """Strips a pixel wide from the top of the page to its bottom, each with a brush of its own."""
+    return job(before, *(brush(index) + op('Rectangle', BoundingBox=box(20 + index * 613 % 5000, 0, 1, 6600))
+                         for index in range(count // 200)))
+
+
+def pattern_strips(count):
+    """Strips whose tiles, of about a megabyte each, lie at origins of their own."""
+    def brush(index):
+        return op('SetBrushSource', PatternSelectID=sint16(1), PatternOrigin=sxy(index % 352, index // 352))
+    return strips(count, brush, pixels('RastPattern', 0, (352, 968), PatternDefineID=sint16(1),
+                                       PatternPersistence=ubyte(1)))
+
+
+def solid_strips(count):
+    return strips(count, lambda index: op('SetBrushSource', RGBColor=array(colour(index))))
 
 
 def flooded(brush, pages):

@@ -23,7 +23,7 @@ PAGES = [
     ('the same, turned by 90 degrees', 'photograph', 2100, 90),
 ]
 GROWTH = [growth_jobs.colours, growth_jobs.glyphs, growth_jobs.fonts, growth_jobs.clips, growth_jobs.image_blocks,
-          growth_jobs.pattern_fills]
+          growth_jobs.pattern_fills, growth_jobs.pattern_strips]
 
 
 def scaled(count):
@@ -84,6 +84,10 @@ def growth():
                              ours(written('pattern.pxl', growth_jobs.pattern_pages(pages))))
     print(f'\nPages filled with a pattern take {pattern / solid:.1f} times as long as solid ones '
           f'({pattern:.0f} ms against {solid:.0f} ms for {pages}).')
+    solid, pattern = medians(ours(written('solid_strips.pxl', growth_jobs.solid_strips(many))),
+                             ours(written('pattern_strips.pxl', growth_jobs.pattern_strips(many))))
+    print(f'Strips with tiles of their own take {pattern / solid:.1f} times as long as solid ones '
+          f'({pattern:.0f} ms against {solid:.0f} ms for {many // 200}).')
 
 
 WORK.mkdir(exist_ok=True)

@@ -89,9 +89,9 @@ void band_RgbCmdTriangle(const SpanPainter& painter) {
 void prepareTile(RenderedTile& tile, const PixelBox& box) {
     const PixelBox painted = band_GroupWindow(box, bandPlayer.limits);
     if (isEmpty(painted)) return;
-    const TileWindow window = pat_TileWindow(tile, painted);
-    if (!pat_TilePhase(tile, window)) return;
-    patternGroup = {tile.colourTile.data(), tile.kind, window.left, window.top, window.width, window.height};
+    const std::optional<TileWindow> window = pat_GroupTile(tile, painted, bandPlayer.band.bandTop);
+    if (!window) return;
+    patternGroup = {tile.colourTile.data(), tile.kind, window->left, window->top, window->width, window->height};
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void band_RgbPatternGroup(DlCommand header) {
         left -= dlCountedSize(command);
         band_RgbDrawCommand(command, Pattern::tile);
     }
-    if (!tile.anchoredAtPage) tile.colourTile = {};
+    pat_EndGroupTile(tile);
     patternGroup = {};
     rop_PatternA = 0xFFFFFFFF;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/pattern_builder.h"
 #include "support/run_job.h"
 
@@ -142,6 +144,75 @@ TEST(PatternTile, ManySelectionsAndOriginsNeedLittleMemory) {
     const JobResult result = run(job.end(), {.memoryLimit = 48 << 20});
     ASSERT_EQ(result.fault, Fault{});
     for (int i = 0; i < 600; ++i) ASSERT_EQ(result.pages.at(0).at(i % 300, i) & 0xFF, 0u) << i;
+}
+
+// A memory budget under which the page keeps `count` whole tiles of `bytes`, and no more.
+int64_t budgetKeeping(int count, size_t bytes) { return kKeptTileShare * int64_t((count + 1) * bytes - 1); }
+
+// The whole tiles rendered in each band that is sent.
+struct RendersByBand {
+    std::vector<size_t> counts;
+    size_t total = 0;
+
+    bool operator()(std::string_view entry) {
+        if (entry == "ZOutputStrip")
+            counts.push_back(pat_TileRenderCount() - std::exchange(total, pat_TileRenderCount()));
+        return true;
+    }
+};
+
+TEST(PatternTile, PaintsTheSamePageUnderAnyBudgetAndRendersWhatItKeepsOnce) {
+    // Rendered, each tile takes 372 KB. Each is used by two strips that cross the three bands of the page.
+    const Pattern pattern = coordinates(352, 352, {352, 352});
+    constexpr int kTiles = 6;
+    const auto strip = [](int index) { return PixelBox{10 + 20 * index, 0, 11 + 20 * index, 599}; };
+    const auto origin = [](int index) { return PixelPoint{0, index % kTiles * 40}; };
+    Job job = Job::onPage(640, 800).noPen();
+    definePattern(job, pattern);
+    for (int i = 0; i < 2 * kTiles; ++i) {
+        selectPattern(job, 1, {{Id::PatternOrigin, xy(origin(i).x, origin(i).y)}});
+        job.rectangle(strip(i).left, strip(i).top, strip(i).right + 1, strip(i).bottom + 1);
+    }
+    job.end();
+    for (const int kept : {0, 2, kTiles}) {
+        SCOPED_TRACE(kept);
+        RendersByBand renders;
+        const JobResult result =
+            run(job, {.memoryLimit = budgetKeeping(kept, 352 * 352 * 3), .entrySucceeds = std::ref(renders)});
+        ASSERT_EQ(result.fault, Fault{});
+        for (int i = 0; i < 2 * kTiles; ++i) {
+            EXPECT_EQ(wrongPixels(result.pages.at(0), strip(i), pattern, {{}, origin(i)}), 0) << i;
+        }
+        ASSERT_EQ(renders.counts.size(), 3u);
+        EXPECT_EQ(renders.counts[0], size_t(kept));
+        EXPECT_EQ(renders.total, size_t(kept));
+    }
+}
+
+TEST(PatternTile, MakesRoomByDroppingTheTileUsedLeastRecently) {
+    int bandLines = 0;
+    run(Job::onPage(640, 800).end(), {.atEndPage = [&] { bandLines = page.linesPerBand; }});
+    // Band 0 uses tiles 0 and 1, band 1 uses 0, and band 2 uses 2 and then 0, for which 1 has to make room.
+    const std::vector<std::vector<int>> tilesOfBands = {{0, 1}, {0}, {2, 0}};
+    const Pattern pattern = coordinates(352, 352, {352, 352});
+    Job job = Job::onPage(640, 800).noPen();
+    definePattern(job, pattern);
+    std::vector<std::pair<PixelBox, PixelPoint>> squares;
+    for (int band = 0; band < 3; ++band) {
+        for (size_t i = 0; i < tilesOfBands[band].size(); ++i) {
+            const PixelPoint origin{0, 40 * tilesOfBands[band][i]};
+            const PixelBox box{10 + 60 * int(i), band * bandLines + 4, 29 + 60 * int(i), band * bandLines + 23};
+            selectPattern(job, 1, {{Id::PatternOrigin, xy(origin.x, origin.y)}});
+            job.rectangle(box.left, box.top, box.right + 1, box.bottom + 1);
+            squares.push_back({box, origin});
+        }
+    }
+    RendersByBand renders;
+    const JobResult result =
+        run(job.end(), {.memoryLimit = budgetKeeping(2, 352 * 352 * 3), .entrySucceeds = std::ref(renders)});
+    ASSERT_EQ(result.fault, Fault{});
+    for (const auto& [box, origin] : squares) EXPECT_EQ(wrongPixels(result.pages.at(0), box, pattern, {{}, origin}), 0);
+    EXPECT_EQ(renders.counts, (std::vector<size_t>{2, 0, 1}));
 }
 
 }  // namespace

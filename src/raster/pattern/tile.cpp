@@ -9,13 +9,14 @@ namespace {
 
 // A tile whose halftone repeat has fewer pixels is rendered whole.
 constexpr size_t kAnchoredPixels = 512000;
-// Every phase of a pattern makes a tile of its own, so without a limit a small job could fill the memory with them.
-constexpr size_t kKeptBytesLimit = 16 << 20;
 
 struct PageTiles {
     HashIndex<RenderedTile> index;
-    RenderedTile* firstKept = nullptr;
+    // The page-anchored tiles that hold a colourTile, from the most recently used to the least.
+    RenderedTile* newestKept = nullptr;
+    RenderedTile* oldestKept = nullptr;
     size_t keptBytes = 0;
+    size_t renderCount = 0;
 };
 
 PageTiles pageTiles;
@@ -73,12 +74,56 @@ bool isSmallEnoughToKeep(const RenderedTile& tile) {
     return mem_Product(width, height) < kAnchoredPixels;
 }
 
-void dropKeptColourTiles() {
-    while (pageTiles.firstKept) {
-        pageTiles.firstKept->colourTile = {};
-        pageTiles.firstKept = std::exchange(pageTiles.firstKept->pNextKept, nullptr);
+// At the corner of the group's box, and no larger than a repeat.
+TileWindow groupWindow(const RenderedTile& tile, const PixelBox& box) {
+    return {box.left, box.top, std::min(box.right - box.left + 1, tile.across.size),
+            std::min(box.bottom - box.top + 1, tile.down.size)};
+}
+
+size_t wholeBytes(const RenderedTile& tile) { return mem_Product(tile.across.size, tile.down.size, tile.kind); }
+
+bool isKept(const RenderedTile& tile) { return tile.pNewerKept || pageTiles.newestKept == &tile; }
+
+void unlinkKept(RenderedTile& tile) {
+    (tile.pNewerKept ? tile.pNewerKept->pOlderKept : pageTiles.newestKept) = tile.pOlderKept;
+    (tile.pOlderKept ? tile.pOlderKept->pNewerKept : pageTiles.oldestKept) = tile.pNewerKept;
+    tile.pNewerKept = tile.pOlderKept = nullptr;
+}
+
+void linkNewest(RenderedTile& tile) {
+    tile.pOlderKept = std::exchange(pageTiles.newestKept, &tile);
+    (tile.pOlderKept ? tile.pOlderKept->pNewerKept : pageTiles.oldestKept) = &tile;
+}
+
+void touch(RenderedTile& tile) {
+    unlinkKept(tile);
+    linkNewest(tile);
+}
+
+void forgetColourTile(RenderedTile& tile) {
+    pageTiles.keptBytes -= tile.colourTile.size();
+    unlinkKept(tile);
+    tile.colourTile = {};
+}
+
+// Frees the colour tiles used least recently until `bytes` more fit, but none that the band in use has used.
+bool makeRoom(size_t bytes, std::optional<int> bandInUse) {
+    const auto fits = [bytes] { return pageTiles.keptBytes + bytes <= size_t(memBudget.limit / kKeptTileShare); };
+    while (!fits() && pageTiles.oldestKept && pageTiles.oldestKept->usedInBand != bandInUse) {
+        forgetColourTile(*pageTiles.oldestKept);
     }
-    pageTiles.keptBytes = 0;
+    return fits();
+}
+
+bool render(RenderedTile& tile, const TileWindow& window, bool keep) {
+    tile.colourTile = pat_ColorTile(tile, window);
+    if (!tile.colourTile) return false;
+    if (keep) {
+        ++pageTiles.renderCount;
+        pageTiles.keptBytes += tile.colourTile.size();
+        linkNewest(tile);
+    }
+    return true;
 }
 
 }  // namespace
@@ -108,25 +153,35 @@ RenderedTile* pat_FindRenderedTile(const PaintSource& source) {
 }
 
 TileWindow pat_TileWindow(const RenderedTile& tile, const PixelBox& box) {
-    if (tile.anchoredAtPage) return {0, 0, tile.across.size, tile.down.size};
-    return {box.left, box.top, std::min(box.right - box.left + 1, tile.across.size),
-            std::min(box.bottom - box.top + 1, tile.down.size)};
+    return tile.anchoredAtPage ? TileWindow{0, 0, tile.across.size, tile.down.size} : groupWindow(tile, box);
 }
 
 bool pat_TilePhase(RenderedTile& tile, const TileWindow& window) {
+    if (isKept(tile)) touch(tile);
     if (tile.colourTile) return true;
-    if (pageTiles.keptBytes > kKeptBytesLimit) dropKeptColourTiles();
-    tile.colourTile = pat_ColorTile(tile, window);
-    if (!tile.colourTile) return false;
-    if (tile.anchoredAtPage) {
-        pageTiles.keptBytes += tile.colourTile.size();
-        tile.pNextKept = std::exchange(pageTiles.firstKept, &tile);
-    }
-    return true;
+    if (tile.anchoredAtPage) makeRoom(wholeBytes(tile), std::nullopt);
+    return render(tile, window, tile.anchoredAtPage);
 }
 
+std::optional<TileWindow> pat_GroupTile(RenderedTile& tile, const PixelBox& box, int bandTop) {
+    const bool whole = tile.anchoredAtPage && (tile.colourTile || makeRoom(wholeBytes(tile), bandTop));
+    const TileWindow window = whole ? pat_TileWindow(tile, box) : groupWindow(tile, box);
+    if (!tile.colourTile && !render(tile, window, whole)) return std::nullopt;
+    if (whole) {
+        touch(tile);
+        tile.usedInBand = bandTop;
+    }
+    return window;
+}
+
+void pat_EndGroupTile(RenderedTile& tile) {
+    if (!isKept(tile)) tile.colourTile = {};
+}
+
+size_t pat_TileRenderCount() { return pageTiles.renderCount; }
+
 void pat_FreeRenderedTile(RenderedTile* tile) {
-    dropKeptColourTiles();
+    if (isKept(*tile)) forgetColourTile(*tile);
     pageTiles.index.erase(tile);
 }
 

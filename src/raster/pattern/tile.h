@@ -1,6 +1,8 @@
 // A raster pattern scaled and turned onto the device grid, as pattern groups refer to it.
 #pragma once
 
+#include <optional>
+
 #include "base/geometry.h"
 #include "base/owners.h"
 #include "base/page.h"
@@ -52,8 +54,15 @@ struct RenderedTile {
     TileAxis across, down;
     uint32_t hash = 0;
     RenderedTile* pNext = nullptr;
-    RenderedTile* pNextKept = nullptr;  // among the page-anchored tiles that hold a colourTile
+    // Among the page-anchored tiles that hold a colourTile, from the most recently used to the least.
+    RenderedTile* pNewerKept = nullptr;
+    RenderedTile* pOlderKept = nullptr;
+    int usedInBand = -1;  // the top line of the band that painted with it last
 };
+
+// Every phase of a pattern makes a tile of its own, so without a limit a small job could fill the memory with them. The
+// page keeps whole colour tiles in this share of the job's memory, which usually comes to 16 MB.
+constexpr int64_t kKeptTileShare = 96;
 
 // Where a colour tile lies: page pixel (x, y) takes tile pixel ((x - left) mod width, (y - top) mod height).
 struct TileWindow {
@@ -65,8 +74,16 @@ RenderedTile* pat_FindRenderedTile(const PaintSource& source);
 // For a group over `box` (inclusive, not empty).
 TileWindow pat_TileWindow(const RenderedTile& tile, const PixelBox& box);
 // Renders colourTile for the window unless the tile has one; false when memory ran out. To make room it may free the
-// colourTile of other tiles.
+// colourTile of the tiles used least recently.
 bool pat_TilePhase(RenderedTile& tile, const TileWindow& window);
+// The same for a group over `box` in the band that begins at line `bandTop`, where the colourTile of no tile that the
+// band has used is freed. A page-anchored tile that finds no room then gets the pixels of the group's window alone, as
+// a window-anchored one does. Null when memory ran out.
+std::optional<TileWindow> pat_GroupTile(RenderedTile& tile, const PixelBox& box, int bandTop);
+// Frees the colourTile of a tile that holds only the window of the group that has ended.
+void pat_EndGroupTile(RenderedTile& tile);
+// Of whole page-anchored tiles, on this page.
+size_t pat_TileRenderCount();
 // The pixels of any window; empty when memory ran out.
 Block<uint8_t> pat_ColorTile(const RenderedTile& tile, const TileWindow& window);
 
