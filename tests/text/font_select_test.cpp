@@ -108,7 +108,8 @@ TEST(FontList, IndexFindsWhatAWalkOfTheListFinds) {
                 found += walked != nullptr;
             }
         }});
-    EXPECT_EQ(found, 1 + 4 + 200 + 3 + 1);  // the wide "ba", the first four downloads, the fonts left and residents
+    // The wide "ba", four of the first downloads, the fonts left of the 300, three residents and "Courier" once more.
+    EXPECT_EQ(found, 1 + 4 + 200 + 3 + 1);
 }
 
 TEST(FontRom, RecordsAreFoundUpToTheEndRecordOrTheFirstDamagedOne) {
