@@ -102,6 +102,7 @@ void job_ReleaseJob() {
     mem_Charge(-firstArenaBlockCharge());
     out_UnloadOutputDll();
     outputState.jobCancelled = false;
+    outputState.warningShown = false;
     dbg_ResetPageDumpCount();
 }
 

@@ -44,8 +44,7 @@ void renderSpoolFile(void* printer, const char* spoolPath) {
 
 }  // namespace
 
-const BuildTraits kBuildTraits = {
-    .chargesFirstArenaBlock = false, .writesAfterCancel = true, .endsDocAfterCancel = false};
+const BuildTraits kBuildTraits = {.chargesFirstArenaBlock = false, .endsDocAfterCancel = false};
 
 size_t job_FetchInput(std::span<uint8_t> buffer) { return std::fread(buffer.data(), 1, buffer.size(), host.spoolFile); }
 

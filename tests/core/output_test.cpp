@@ -123,6 +123,8 @@ TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {
     EXPECT_EQ(run(blankPages(1)).printerData, "<a>") << "the next job starts afresh";
 }
 
+TEST(RefusedWrite, EndsWhatThePrinterGetsWhereverItComes) { expectNothingAfterARefusedWrite(); }
+
 TEST(RefusedWrite, OnAFullDriveAsksWhetherToDeleteTheJob) {
     const struct {
         uint64_t freeBytes;
