@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/job.h"
 #include "core/jobs.h"
 #include "core/output/printer_data.h"
 #include "support/temp_folder.h"
@@ -161,6 +162,29 @@ TEST(OutputLibrary, EachFailedEntryHasItsOwnConsequence) {
         EXPECT_EQ(result.calls.size(), each.calls);
         EXPECT_EQ(result.printerData, each.received);
         EXPECT_EQ(result.jobDeletions, each.deletions);
+    }
+}
+
+TEST(CancelledJob, EndsQuietlyThoughZEndDocFails) {
+    const struct {
+        const char* what;
+        const char* refused;
+        bool ok;
+        int deletions;
+    } cases[] = {
+        {"cancelled by a page", "a", true, 1},
+        {"the user wants to go on", "a", false, 0},
+        {"cancelled inside ZEndDoc", ">", true, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const JobResult result = run(blankPages(2), {.entrySucceeds = allBut("ZEndDoc"),
+                                                     .hostAccepts = allBut(each.refused),
+                                                     .freeDiskBytes = 0,
+                                                     .userAnswersOk = each.ok});
+        EXPECT_EQ(result.warningBoxes, 1);
+        EXPECT_EQ(result.jobDeletions, each.deletions);
+        EXPECT_EQ(job_LastOutcome(), JobOutcome::complete);
     }
 }
 
