@@ -21,6 +21,9 @@ struct Host {
 
 Host host;
 
+// This build runs no keep-alive thread: the entry stays, empty, and is never started.
+[[maybe_unused]] int job_KeepAliveThread() { return 0; }
+
 void runJob(InputBuffer& inputBuffer) {
     job_LoadResources();
     kernel_OpenInput(inputBuffer);
