@@ -43,8 +43,7 @@ void renderJob() {
 
 }  // namespace
 
-const BuildTraits kBuildTraits = {
-    .chargesFirstArenaBlock = true, .writesAfterCancel = false, .endsDocAfterCancel = true};
+const BuildTraits kBuildTraits = {.chargesFirstArenaBlock = true, .endsDocAfterCancel = true};
 
 size_t job_FetchInput(std::span<uint8_t> buffer) {
     if (!host.firstChunk.empty()) {

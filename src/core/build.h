@@ -8,8 +8,7 @@ namespace vesk {
 
 struct BuildTraits {
     bool chargesFirstArenaBlock;
-    bool writesAfterCancel;   // blocks of the output library still reach the printer once the job is cancelled
-    bool endsDocAfterCancel;  // EndSession still calls ZEndDoc then
+    bool endsDocAfterCancel;  // EndSession still calls ZEndDoc once the job is cancelled
 };
 
 extern const BuildTraits kBuildTraits;

@@ -4,6 +4,7 @@
 #include "base/job_record.h"
 #include "core/build.h"
 #include "core/input/job_input.h"
+#include "core/input/stream_hooks.h"
 #include "core/input/user_streams.h"
 #include "core/interpreter/token_loop.h"
 #include "core/out_of_memory.h"
@@ -102,6 +103,7 @@ void job_ReleaseJob() {
     mem_Charge(-firstArenaBlockCharge());
     out_UnloadOutputDll();
     outputState.jobCancelled = false;
+    outputState.warningShown = false;
     dbg_ResetPageDumpCount();
 }
 
@@ -119,7 +121,10 @@ int job_Run() {
     if (!prepared || memoryState.memFailed) job_AbortOutOfMemory();
 
     lastOutcome = interpretStream();
-    if (lastOutcome == JobOutcome::fault) job_DeleteSpoolerJob();
+    if (lastOutcome == JobOutcome::fault) {
+        job_DeleteSpoolerJob();
+        stream_StopExecution();
+    }
     job_CloseSession();
     finishOutput();
 

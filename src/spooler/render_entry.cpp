@@ -21,6 +21,9 @@ struct Host {
 
 Host host;
 
+// This build runs no keep-alive thread: the entry stays, empty, and is never started.
+[[maybe_unused]] int job_KeepAliveThread() { return 0; }
+
 void runJob(InputBuffer& inputBuffer) {
     job_LoadResources();
     kernel_OpenInput(inputBuffer);
@@ -44,8 +47,7 @@ void renderSpoolFile(void* printer, const char* spoolPath) {
 
 }  // namespace
 
-const BuildTraits kBuildTraits = {
-    .chargesFirstArenaBlock = false, .writesAfterCancel = true, .endsDocAfterCancel = false};
+const BuildTraits kBuildTraits = {.chargesFirstArenaBlock = false, .endsDocAfterCancel = false};
 
 size_t job_FetchInput(std::span<uint8_t> buffer) { return std::fread(buffer.data(), 1, buffer.size(), host.spoolFile); }
 

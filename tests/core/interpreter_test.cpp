@@ -138,6 +138,11 @@ TEST(UserStream, CountsItsOperatorsApart) {
     run(executing(kHeader + Job().op(Op::NewPath).op(Op::NewPath).bytes).raw({0x09}));
     EXPECT_EQ(errorRecord.opCount, 7u);
     EXPECT_EQ(errorRecord.savedOpCount, 0u);
+    // A fault inside the stream is named by the stream's count, beside that of the job's ExecStream.
+    const Bytes failing = Job().op(Op::NewPath).op(Op::CloseDataSource, Id::StreamName, text("x")).bytes;
+    EXPECT_EQ(run(executing(kHeader + failing).raw(kRectangle)).fault, Fault{Error::IllegalAttribute});
+    EXPECT_EQ(errorRecord.opCount, 2u);
+    EXPECT_EQ(errorRecord.savedOpCount, 7u);
 }
 
 TEST(UserStream, Faults) {

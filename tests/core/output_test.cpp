@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/job.h"
 #include "core/jobs.h"
 #include "core/output/printer_data.h"
 #include "support/temp_folder.h"
@@ -93,16 +94,34 @@ TEST(Collate, SendsATailThatComesOnlyAtTheEndOfTheJob) {
     EXPECT_EQ(run(blankPages(1), options).printerData, "<aa>!");
 }
 
-TEST(Collate, CancelsWhenTheRecordingCannotBeReadBack) {
-    TempFolder folder;
-    folder.receiveTempFiles();
-    RunOptions options = collated(3);
-    int pagesSent = 0;
-    options.hostAccepts = [&](std::string_view block) {
-        if (block == "a" && ++pagesSent == 2) std::filesystem::resize_file(folder.path(folder.names().at(0)), 0);
-        return true;
+TEST(Collate, ACopyWhoseRecordingCannotBeReadEndsThereAndTheRestOfTheJobFollows) {
+    // Pages of 3000 bytes are re-sent in pieces of 4096. As soon as the first piece is out, the recording is cut to
+    // that piece, so the next read of each copy delivers nothing.
+    const std::string a(3000, 'a'), b(3000, 'b'), c(3000, 'c'), d(3000, 'd');
+    const std::string firstPiece = (a + b).substr(0, 4096);
+    const struct {
+        RunOptions options;
+        int pages;
+        std::string received;
+    } cases[] = {
+        {collated(3), 2, "<" + a + b + firstPiece + firstPiece + ">"},
+        // The second half of a manual-duplex job is recorded after the first, however much of that was read back.
+        {collated(2, 3, 5), 4, "<" + a + b + firstPiece + c + d + c + d + ">"},
     };
-    EXPECT_EQ(run(blankPages(1), options).printerData, "<aa");
+    for (auto [options, pages, received] : cases) {
+        TempFolder folder;
+        folder.receiveTempFiles();
+        options.bytesPerPage = 3000;
+        options.hostAccepts = [&, cut = false](std::string_view block) mutable {
+            if (block.size() == 4096 && !std::exchange(cut, true)) {
+                std::filesystem::resize_file(folder.path(folder.names().at(0)), 4096);
+            }
+            return true;
+        };
+        const JobResult result = run(blankPages(pages), options);
+        EXPECT_EQ(result.printerData, received);
+        EXPECT_EQ(result.jobDeletions + result.warningBoxes, 0);
+    }
 }
 
 TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {
@@ -122,6 +141,8 @@ TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {
     }
     EXPECT_EQ(run(blankPages(1)).printerData, "<a>") << "the next job starts afresh";
 }
+
+TEST(RefusedWrite, EndsWhatThePrinterGetsWhereverItComes) { expectNothingAfterARefusedWrite(); }
 
 TEST(RefusedWrite, OnAFullDriveAsksWhetherToDeleteTheJob) {
     const struct {
@@ -159,6 +180,29 @@ TEST(OutputLibrary, EachFailedEntryHasItsOwnConsequence) {
         EXPECT_EQ(result.calls.size(), each.calls);
         EXPECT_EQ(result.printerData, each.received);
         EXPECT_EQ(result.jobDeletions, each.deletions);
+    }
+}
+
+TEST(CancelledJob, EndsQuietlyThoughZEndDocFails) {
+    const struct {
+        const char* what;
+        const char* refused;
+        bool ok;
+        int deletions;
+    } cases[] = {
+        {"cancelled by a page", "a", true, 1},
+        {"the user wants to go on", "a", false, 0},
+        {"cancelled inside ZEndDoc", ">", true, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const JobResult result = run(blankPages(2), {.entrySucceeds = allBut("ZEndDoc"),
+                                                     .hostAccepts = allBut(each.refused),
+                                                     .freeDiskBytes = 0,
+                                                     .userAnswersOk = each.ok});
+        EXPECT_EQ(result.warningBoxes, 1);
+        EXPECT_EQ(result.jobDeletions, each.deletions);
+        EXPECT_EQ(job_LastOutcome(), JobOutcome::complete);
     }
 }
 

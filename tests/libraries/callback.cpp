@@ -14,7 +14,9 @@ int fetch(void* buffer, uint32_t capacity, uint32_t* count) {
 
 int write(const void* data, uint32_t length, uint32_t* /*written*/) {
     // The stand-in sends no block of this length; on a slow machine the keep-alive thread may.
-    if (length != 8) digest.add({static_cast<const uint8_t*>(data), length});
+    if (length == 8) return 1;
+    if (!printerWrites.accept()) return 0;
+    digest.add({static_cast<const uint8_t*>(data), length});
     return 1;
 }
 

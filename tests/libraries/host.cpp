@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ void useManagers(SystemLibrary* module) {
     }
 }
 
-void report(SystemLibrary* module, const std::string& path, int copies) {
+// Returns the number of writes that the job asked for.
+int report(SystemLibrary* module, const std::string& path, int copies, int refusedWrite = 0) {
     std::FILE* job = std::fopen(path.c_str(), "rb");
     if (!job) giveUp(path.c_str());
     tools::skipPreamble(job);
@@ -45,10 +47,24 @@ void report(SystemLibrary* module, const std::string& path, int copies) {
     record.dmCopies = copies;
     record.dmCollate = 1;
     if (copies > 1) std::strcpy(record.statusPrinterName, kPrinterName);
+    printerWrites = {.refused = refusedWrite};
     const Digest digest = renderJob(module, job, record);
     std::fclose(job);
-    std::printf("%s x%d %" PRIu64 " %" PRIx64 " %" PRIx64 "\n", path.c_str(), copies, digest.length, digest.sum,
+    std::printf("%s x%d", path.c_str(), copies);
+    if (refusedWrite) std::printf(" refusing write %d,", refusedWrite);
+    std::printf(" %d writes: %" PRIu64 " %" PRIx64 " %" PRIx64 "\n", printerWrites.count, digest.length, digest.sum,
                 digest.sumOfSums);
+    return printerWrites.count;
+}
+
+// The printer refuses one write: one of the first four (the header, a page start, and a strip's frame and pixels with
+// the stand-in), one half way, or one of the last two, which in collated copies are a re-sent piece and the tail. What
+// came before the refusal must be all that the printer gets.
+void reportRefusals(SystemLibrary* module, const std::string& path, int copies, int writes) {
+    const std::set<int> refused = {1, 2, 3, 4, (writes + 1) / 2, writes - 1, writes};
+    for (const int write : refused) {
+        if (write >= 1) report(module, path, copies, write);
+    }
 }
 
 }  // namespace
@@ -60,7 +76,8 @@ void giveUp(const char* what) {
 
 }  // namespace vesk::test
 
-// Arguments: the library, and a file with the path of a job on each line. The first job is also printed collated.
+// Arguments: the library, and a file with the path of a job on each line. The first job is also printed collated,
+// and by printers that refuse one write.
 int main(int count, char** words) {
     using namespace vesk;
     if (count != 3) test::giveUp("usage: host LIBRARY JOB_LIST");
@@ -74,5 +91,8 @@ int main(int count, char** words) {
     std::vector<std::string> paths;
     for (std::string path; std::getline(list, path);) paths.push_back(path);
     for (const std::string& path : paths) test::report(module, path, 1);
-    test::report(module, paths.at(0), 3);
+    for (const int copies : {1, 3}) {
+        const int writes = test::report(module, paths.at(0), copies);
+        test::reportRefusals(module, paths.at(0), copies, writes);
+    }
 }

@@ -25,11 +25,23 @@ struct Digest {
     }
 };
 
+// The writes of printer data that a job asks for, of which the printer refuses the one numbered `refused`, counting
+// from 1; 0 refuses none.
+struct PrinterWrites {
+    int refused = 0;
+    int count = 0;
+
+    bool accept() { return ++count != refused; }
+};
+
+inline PrinterWrites printerWrites;
+
 // Supplied for each build. The file stands behind its preamble.
 Digest renderJob(SystemLibrary* module, std::FILE* job, const PrintJobInfo& record);
 
-// Supplied for each platform: a printer with a started document, whose data ends up in a file.
-void* startDocument(const char* outputPath);
+// Supplied for each platform: a printer with a started document, whose data ends up in a file, and whose writes from
+// the module go through printerWrites.
+void* startDocument(SystemLibrary* module, const char* outputPath);
 void endDocument(void* printer);
 
 [[noreturn]] void giveUp(const char* what);

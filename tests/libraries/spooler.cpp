@@ -30,7 +30,7 @@ Digest renderJob(SystemLibrary* module, std::FILE* job, const PrintJobInfo& reco
 
     decltype(Torvi_PostToRenderModule)* render = nullptr;
     sys_Bind(render, module, "Torvi_PostToRenderModule");
-    void* printer = startDocument(kOutputPath);
+    void* printer = startDocument(module, kOutputPath);
     render(printer, kSpoolPath, &record, 0);
     endDocument(printer);
 

@@ -1,6 +1,7 @@
 // A printer of Wine's spooler. Its driver is never asked to draw, so a one-line description is enough.
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -39,9 +40,43 @@ HANDLE addPrinter() {
     return AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
 }
 
+BOOL WINAPI countedWritePrinter(HANDLE printer, void* data, DWORD length, DWORD* written) {
+    if (printerWrites.accept()) return WritePrinter(printer, data, length, written);
+    *written = 0;
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+}
+
+// Points the module's import of WritePrinter at countedWritePrinter.
+void countWritesOf(HMODULE module) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); library->Name;
+         ++library) {
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(name->Name), "WritePrinter") != 0) continue;
+            DWORD protection = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection)) {
+                giveUp("VirtualProtect");
+            }
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(countedWritePrinter);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return;
+        }
+    }
+    giveUp("the module's import of WritePrinter");
+}
+
 }  // namespace
 
-void* startDocument(const char* outputPath) {
+void* startDocument(SystemLibrary* module, const char* outputPath) {
+    [[maybe_unused]] static const bool counted = (countWritesOf(reinterpret_cast<HMODULE>(module)), true);
     static const HANDLE printer = addPrinter();
     std::string output = fullPath(outputPath);
     DOC_INFO_1A document = {.pDocName = name, .pOutputFile = output.data()};

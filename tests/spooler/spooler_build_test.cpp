@@ -40,6 +40,8 @@ TEST(SpoolerBuild, CollatesThroughTheSpooler) {
     EXPECT_EQ(run(blankPages(3), collated(2, 3, 5)).printerData, "<ababcc>");
 }
 
+TEST(SpoolerBuild, SendsNothingAfterARefusedWrite) { expectNothingAfterARefusedWrite(); }
+
 TEST(SpoolerBuild, ACancelledJobEndsWithoutZEndDocCopiesOrTail) {
     RunOptions options = collated(2);
     options.hostAccepts = allBut("b");

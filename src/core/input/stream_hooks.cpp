@@ -43,9 +43,13 @@ void stream_InstallHooks(const StreamChunk& first) {
     errorRecord.savedOpCount = std::exchange(errorRecord.opCount, 0);
 }
 
-void stream_EndExecution() {
+void stream_StopExecution() {
     position = {};
     kernel_InstallInputHooks();
+}
+
+void stream_EndExecution() {
+    stream_StopExecution();
     errorRecord.opCount = std::exchange(errorRecord.savedOpCount, 0);
 }
 

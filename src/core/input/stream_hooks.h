@@ -17,6 +17,9 @@ struct StreamChunk {
 void stream_InstallHooks(const StreamChunk& first);
 // Brings the job's hooks and its operator count back.
 void stream_EndExecution();
+// Brings the job's hooks back for a job that reads no further, and leaves the stream's count and the job's in the
+// error record, so that it names the operator of the stream that stopped the job.
+void stream_StopExecution();
 bool stream_IsExecuting();
 
 uint8_t stream_GetByte();

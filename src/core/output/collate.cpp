@@ -23,13 +23,20 @@ struct Collation {
 
 Collation collation;
 
+// Sends one copy of what was recorded between the two offsets. A read that delivers nothing ends the copy there, and
+// the next one is tried; only a refused piece, or a file that cannot be positioned, cancels the output.
 bool sendRecorded(uint64_t from, uint64_t to) {
     if (!sys_SeekFile(collation.copyRecording, from)) return job_CancelOutput("Read File Error");
     uint8_t buffer[kResendPieceBytes];
-    for (uint64_t offset = from; offset < to; offset += sizeof buffer) {
-        const std::span piece(buffer, std::min<uint64_t>(sizeof buffer, to - offset));
-        if (sys_ReadFile(collation.copyRecording, piece) != piece.size()) return job_CancelOutput("Read File Error");
-        if (!out_WriteToPrinter(piece)) return job_CancelOutput("Write to printer Error");
+    for (uint64_t offset = from; offset < to;) {
+        const size_t count =
+            sys_ReadFile(collation.copyRecording, {buffer, std::min<uint64_t>(sizeof buffer, to - offset)});
+        if (count == 0) {
+            dbg_Trace("Read File Error");
+            break;
+        }
+        if (!out_WriteToPrinter({buffer, count})) return job_CancelOutput("Write to printer Error");
+        offset += count;
     }
     return true;
 }
@@ -66,17 +73,19 @@ void job_SendFurtherCopies() {
     job_SetPageStatus(PageStatus::quiet);
     const uint64_t to = sys_FileSize(collation.copyRecording);
     const uint64_t from = std::exchange(collation.checkpointOffset, to);
-    // Each copy leaves the file at its end, where recording goes on.
-    for (int copy = 1; copy < printJobInfo.dmCopies && from < to; ++copy) {
-        if (!sendRecorded(from, to)) break;
-    }
+    bool sending = true;
+    for (int copy = 1; copy < printJobInfo.dmCopies && from < to && sending; ++copy) sending = sendRecorded(from, to);
+    // Recording goes on after what has been sent, wherever the last copy stopped reading.
+    if (sending && !sys_SeekFile(collation.copyRecording, to)) job_CancelOutput("Read File Error");
     job_SetPageStatus(PageStatus::idle);
 }
 
 void job_SendCommandTail() {
     const LockGuard guard(outputState.jobLock);
     const Array<uint8_t> tail = std::exchange(collation.commandTail, {});
-    if (!tail.empty() && !outputState.jobCancelled) out_WriteToPrinter(tail.span());
+    if (!tail.empty() && !outputState.jobCancelled && !out_WriteToPrinter(tail.span())) {
+        job_CancelOutput("Write to printer Error");
+    }
 }
 
 void job_EndCollation() {

@@ -46,6 +46,8 @@ bool job_IsSystemDriveFull() {
 }
 
 bool job_WarnOfFullDrive() {
+    // The user has answered for this job already: after OK its output is cancelled, after anything else it goes on.
+    if (outputState.warningShown.exchange(true)) return false;
     if (!sys_ShowWarning(texts.warningText.data(), texts.warningCaption.data())) return false;
     dbg_Trace("call SetJob to cancel !");
     job_DeleteSpoolerJob();

@@ -11,7 +11,8 @@ void job_LoadMessageTexts();
 bool job_HasDiskSpace(const Path& root);
 bool job_IsSystemDriveFull();
 
-// Shows the warning. When the user answers OK it deletes the spooler job, cancels the output and returns true.
+// Shows the warning, unless the job has shown it already. When the user answers OK it deletes the spooler job,
+// cancels the output and returns true.
 bool job_WarnOfFullDrive();
 // The same when the system drive is full, and else nothing.
 bool job_CheckLowDisk();

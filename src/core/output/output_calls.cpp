@@ -76,9 +76,16 @@ bool out_EndPage() {
 }
 
 bool out_EndDoc() {
-    if (!succeeds(outputLibrary.ZEndDoc)) return job_CancelOutput("pZEndDoc Error!");
-    dbg_Trace("Call zEndDoc OK!");
-    return true;
+    if (succeeds(outputLibrary.ZEndDoc)) {
+        dbg_Trace("Call zEndDoc OK!");
+        return true;
+    }
+    // A job whose output was cancelled, before or during the call, has had its warning: its session ends quietly.
+    if (outputState.jobCancelled) {
+        dbg_Trace("pZEndDoc Error!");
+        return true;
+    }
+    return job_CancelOutput("pZEndDoc Error!");
 }
 
 }  // namespace vesk

@@ -14,6 +14,7 @@ bool out_StartDoc();
 bool out_StartPage(int width, int height);
 bool out_SendStrip(uint8_t* rgb, int firstLine, int lineCount, uint8_t* tags);
 bool out_EndPage();
+// Its failure counts only while the output is not cancelled.
 bool out_EndDoc();
 
 }  // namespace vesk

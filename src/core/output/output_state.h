@@ -22,6 +22,8 @@ struct OutputState {
     PageStatus pageStatus = PageStatus::quiet;
     // Set by an output failure: nothing more is sent, but the stream is still read to its end.
     std::atomic<bool> jobCancelled = false;
+    // The warning box is shown at most once a job, whichever thread or failure comes to it first.
+    std::atomic<bool> warningShown = false;
 };
 
 inline OutputState outputState;

@@ -22,7 +22,8 @@ bool forward(std::span<const uint8_t> block, uint8_t kind) {
 
 int out_WritePrinterData(const void* data, uint32_t length, uint8_t kind) {
     const LockGuard guard(outputState.jobLock);
-    if (outputState.jobCancelled && !kBuildTraits.writesAfterCancel) return 0;
+    // Whatever the library sends after a refusal would follow a hole in the printer data.
+    if (outputState.jobCancelled) return 0;
     const std::span block(static_cast<const uint8_t*>(data), data ? length : 0);
     if (!job_IsCollated()) return forward(block, kind);
     switch (kind) {
