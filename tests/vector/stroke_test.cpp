@@ -162,6 +162,24 @@ TEST(Stroke, LineOfNoLengthIsADotUnderRoundCaps) {
     EXPECT_EQ(stroked(withPen(Job::onPage(), 30), {200, 200, 200, 200}).paintedCount(), 0);
 }
 
+// As producers write a line with round ends, or a dot: move, line, close.
+TEST(Stroke, ClosedSubpathAlwaysGetsItsJoins) {
+    const auto closed = [](Cap cap, Join join, const Coordinates& points) {
+        Job job = withPen(Job::onPage(), 40, cap, join);
+        if (points.size() > 2) return print(polyline(job, points).op(Op::CloseSubPath).op(Op::PaintPath));
+        return print(job.op(Op::NewPath).moveTo(points[0], points[1]).op(Op::CloseSubPath).op(Op::PaintPath));
+    };
+    const std::pair<PrintedPage, Shape> cases[] = {
+        {closed(butt, roundJoin, {100, 100, 300, 100}), roundStroke({100, 100, 300, 100}, 40)},
+        {closed(butt, roundJoin, {100, 200, 300, 200, 400, 300, 300, 200}),
+         roundStroke({100, 200, 300, 200, 400, 300}, 40)},
+        {closed(butt, miter, {100, 400, 300, 400}), polygonShape(cornersOf(100, 380, 300, 420))},
+        {closed(roundCap, miter, {200, 550, 200, 550}), discShape(200, 550, 20)},
+        {closed(roundCap, miter, {400, 550}), discShape(400, 550, 20)},
+    };
+    for (const auto& [page, shape] : cases) EXPECT_TRUE(covers(page, shape, 2));
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));
