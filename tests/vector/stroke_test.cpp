@@ -180,6 +180,20 @@ TEST(Stroke, ClosedSubpathAlwaysGetsItsJoins) {
     for (const auto& [page, shape] : cases) EXPECT_TRUE(covers(page, shape, 2));
 }
 
+// Between the flat pieces of a curve a pen without joins leaves wedges open, which bevels close.
+TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
+    const auto curve = [](Join join) {
+        const Attrs points = {
+            {Id::ControlPoint1, xy(500, 100)}, {Id::ControlPoint2, xy(100, 500)}, {Id::EndPoint, xy(450, 450)}};
+        return print(withPen(Job::onPage(), 60, butt, join)
+                         .op(Op::NewPath)
+                         .moveTo(100, 100)
+                         .op(Op::BezierPath, points)
+                         .op(Op::PaintPath));
+    };
+    EXPECT_EQ(curve(none), curve(bevel));
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));

@@ -238,12 +238,12 @@ Walk walkFrom(FixedPoint start, EdgeTable* fillEdges) {
     return {.fillEdges = fillEdges, .start = start, .previous = start, .previousCorner = start};
 }
 
-// An ellipse has no corners, so even a pen without joins must not leave wedges open along it.
+// A curve has no corners, so even a pen without joins must not leave wedges open along it.
 LineJoin joinAt(std::span<const PathPoint> points, size_t index) {
-    const bool closesArc = points[index].kind == PointKind::close && points[index - 1].kind == PointKind::arc &&
-                           points[index - 1].at == points[index].at;
-    const bool onArc = points[index].kind == PointKind::arc || closesArc;
-    return onArc && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : graphicsState.lineJoin;
+    const bool closesCurve = points[index].kind == PointKind::close && isCurve(points[index - 1].kind) &&
+                             points[index - 1].at == points[index].at;
+    const bool onCurve = isCurve(points[index].kind) || closesCurve;
+    return onCurve && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : graphicsState.lineJoin;
 }
 
 void strokeMitredRect(const FixedBox& box) {
