@@ -194,6 +194,15 @@ TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
     EXPECT_EQ(curve(none), curve(bevel));
 }
 
+// Where joins are off, round caps stand in for them.
+TEST(Stroke, ThinBevelPenMakesNoJoins) {
+    const auto corner = [](int width, Join join) {
+        return stroked(withPen(Job::onPage(), width, roundCap, join), {100, 100, 300, 100, 300, 300});
+    };
+    for (const int width : {2, 3}) EXPECT_EQ(corner(width, bevel), corner(width, none)) << width;
+    EXPECT_NE(corner(4, bevel), corner(4, none));
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));

@@ -15,10 +15,15 @@ constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives
 constexpr Fixed kSharpOnFineCurve = 0x6487;
 constexpr Fixed kLongestMiter = 0x10000000;
 
+// A pen this narrow leaves out its bevels.
+LineJoin penJoin() {
+    return graphicsState.lineJoin == LineJoin::bevel && pen.narrowForBevels ? LineJoin::none : graphicsState.lineJoin;
+}
+
 // The walk along one subpath.
 struct Walk {
     EdgeTable* fillEdges = nullptr;
-    LineJoin join = graphicsState.lineJoin;
+    LineJoin join = penJoin();
     bool onFineCurve = false;
     FixedPoint start{}, previous{};
     FixedPoint previousCorner{};  // as `previous`, but it also follows the segments that are too short to draw
@@ -243,7 +248,7 @@ LineJoin joinAt(std::span<const PathPoint> points, size_t index) {
     const bool closesCurve = points[index].kind == PointKind::close && isCurve(points[index - 1].kind) &&
                              points[index - 1].at == points[index].at;
     const bool onCurve = isCurve(points[index].kind) || closesCurve;
-    return onCurve && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : graphicsState.lineJoin;
+    return onCurve && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : penJoin();
 }
 
 void strokeMitredRect(const FixedBox& box) {
