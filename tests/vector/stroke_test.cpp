@@ -203,6 +203,22 @@ TEST(Stroke, ThinBevelPenMakesNoJoins) {
     EXPECT_NE(corner(4, bevel), corner(4, none));
 }
 
+// The pieces that a clip cuts from a body are sampled at pixel centres, and widened once to make up for it.
+TEST(Stroke, StrokeCutByAClipCoversWhatTheWholeStrokeDoes) {
+    const Job roundClip =
+        Job::onPage().op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(0, 0, 640, 700)).clipToPath();
+    const Job clips[] = {roundClip, Job::onPage().clipRectangle(600, 700, 630, 750, true)};
+    for (const int width : {1, 2, 3}) {
+        const auto steepFan = [&](Job job) {
+            job.noBrush().penWidth(width);
+            for (int i = 0; i < 20; ++i) polyline(job, {200 + 10 * i, 150, 400 - 10 * i, 550}).op(Op::PaintPath);
+            return print(job).paintedCount();
+        };
+        const int whole = steepFan(Job::onPage());
+        for (const Job& clip : clips) EXPECT_NEAR(steepFan(clip), whole, whole / 20) << width;
+    }
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));
