@@ -35,7 +35,7 @@ TEST(VectorLikeness, CapsJoinsAndDashes) {
         0.24 setlinewidth 150 150 { 0 5 355 { gsave rotate 15 0 moveto 100 0 lineto stroke grestore } for } at
         3 setlinewidth 400 150 { 1 7 355 { gsave rotate 40 0 moveto 100 0 lineto stroke grestore } for } at
         showpage)"),
-              0.005);
+              0.001);
 }
 
 TEST(VectorLikeness, CurvedClips) {
@@ -48,7 +48,38 @@ TEST(VectorLikeness, CurvedClips) {
         160 350 { 2 2 scale star eoclip newpath content } at
         420 320 { 0 0 100 0 360 arc clip newpath 30 rotate -60 -150 120 300 rectclip content } at
         showpage)"),
-              0.005);
+              0.001);
+}
+
+// Corners that are not rectangles, since a producer writes one of those with its own start and direction, and dash
+// lengths in whole pixels, which the producer does not round.
+TEST(VectorLikeness, ClosedPathsAndDots) {
+    EXPECT_LE(unlikenessToGhostscript(std::string(kShapes) + R"(
+        /quad { 0 0 moveto 120 0 lineto 130 90 lineto -5 90 lineto closepath } def
+        0 1 2 { /join exch def join setlinejoin 20 setlinewidth
+            60 join 180 mul add 720 { 0 0 moveto 100 0 lineto closepath stroke } at
+            60 join 180 mul add 680 { 0 0 moveto 100 0 lineto 140 -40 lineto 100 0 lineto closepath stroke } at
+            100 join 170 mul add 470 { star stroke } at } for
+        0 1 2 { /cap exch def cap setlinecap 1 setlinejoin 14 setlinewidth
+            80 cap 60 mul add 580 { 0 0 moveto 0 0 rlineto closepath stroke } at
+            280 cap 60 mul add 580 { 0 0 moveto closepath stroke } at
+            0 setlinejoin 10 setlinewidth
+            [36 24] 6 setdash 70 cap 170 mul add 300 { quad stroke } at
+            [36 24] 48 setdash 70 cap 170 mul add 160 { quad stroke } at
+            [30 18] 12 setdash 90 cap 170 mul add 90 { 0 0 40 0 360 arc closepath stroke } at [] 0 setdash } for
+        showpage)"),
+              0.001);
+}
+
+// A dash that starts in a gap gets no miter, and one that ends in a gap leaves the start its cap. Lengths in whole
+// pixels keep the producer from rounding the pattern.
+TEST(VectorLikeness, ClosedDashJoinsOnlyWhereItRunsThroughTheStart) {
+    EXPECT_LE(unlikenessToGhostscript(std::string(kShapes) + R"(
+        10 setlinewidth 10 setmiterlimit
+        [48 24] 54 setdash 96 600 { 300 48 moveto 0 0 lineto 0 96 lineto closepath stroke } at
+        1 setlinecap [48 36] 6 setdash 96 396 { 0 0 moveto 300 0 lineto 150 96 lineto closepath stroke } at
+        showpage)"),
+              0.001);
 }
 
 TEST(VectorLikeness, ColouredStencilsAndHeadingsKeepTheirColour) {

@@ -162,6 +162,63 @@ TEST(Stroke, LineOfNoLengthIsADotUnderRoundCaps) {
     EXPECT_EQ(stroked(withPen(Job::onPage(), 30), {200, 200, 200, 200}).paintedCount(), 0);
 }
 
+// As producers write a line with round ends, or a dot: move, line, close.
+TEST(Stroke, ClosedSubpathAlwaysGetsItsJoins) {
+    const auto closed = [](Cap cap, Join join, const Coordinates& points) {
+        Job job = withPen(Job::onPage(), 40, cap, join);
+        if (points.size() > 2) return print(polyline(job, points).op(Op::CloseSubPath).op(Op::PaintPath));
+        return print(job.op(Op::NewPath).moveTo(points[0], points[1]).op(Op::CloseSubPath).op(Op::PaintPath));
+    };
+    const std::pair<PrintedPage, Shape> cases[] = {
+        {closed(butt, roundJoin, {100, 100, 300, 100}), roundStroke({100, 100, 300, 100}, 40)},
+        {closed(butt, roundJoin, {100, 200, 300, 200, 400, 300, 300, 200}),
+         roundStroke({100, 200, 300, 200, 400, 300}, 40)},
+        {closed(butt, miter, {100, 400, 300, 400}), polygonShape(cornersOf(100, 380, 300, 420))},
+        {closed(roundCap, miter, {200, 550, 200, 550}), discShape(200, 550, 20)},
+        {closed(roundCap, miter, {400, 550}), discShape(400, 550, 20)},
+    };
+    for (const auto& [page, shape] : cases) EXPECT_TRUE(covers(page, shape, 2));
+}
+
+// Between the flat pieces of a curve a pen without joins leaves wedges open, which bevels close.
+TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
+    const auto curve = [](Join join) {
+        const Attrs points = {
+            {Id::ControlPoint1, xy(500, 100)}, {Id::ControlPoint2, xy(100, 500)}, {Id::EndPoint, xy(450, 450)}};
+        return print(withPen(Job::onPage(), 60, butt, join)
+                         .op(Op::NewPath)
+                         .moveTo(100, 100)
+                         .op(Op::BezierPath, points)
+                         .op(Op::PaintPath));
+    };
+    EXPECT_EQ(curve(none), curve(bevel));
+}
+
+// Where joins are off, round caps stand in for them.
+TEST(Stroke, ThinBevelPenMakesNoJoins) {
+    const auto corner = [](int width, Join join) {
+        return stroked(withPen(Job::onPage(), width, roundCap, join), {100, 100, 300, 100, 300, 300});
+    };
+    for (const int width : {2, 3}) EXPECT_EQ(corner(width, bevel), corner(width, none)) << width;
+    EXPECT_NE(corner(4, bevel), corner(4, none));
+}
+
+// The pieces that a clip cuts from a body are sampled at pixel centres, and widened once to make up for it.
+TEST(Stroke, StrokeCutByAClipCoversWhatTheWholeStrokeDoes) {
+    const Job roundClip =
+        Job::onPage().op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(0, 0, 640, 700)).clipToPath();
+    const Job clips[] = {roundClip, Job::onPage().clipRectangle(600, 700, 630, 750, true)};
+    for (const int width : {1, 2, 3}) {
+        const auto steepFan = [&](Job job) {
+            job.noBrush().penWidth(width);
+            for (int i = 0; i < 20; ++i) polyline(job, {200 + 10 * i, 150, 400 - 10 * i, 550}).op(Op::PaintPath);
+            return print(job).paintedCount();
+        };
+        const int whole = steepFan(Job::onPage());
+        for (const Job& clip : clips) EXPECT_NEAR(steepFan(clip), whole, whole / 20) << width;
+    }
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));

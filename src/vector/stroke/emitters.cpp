@@ -31,18 +31,13 @@ FillTrapezoid pieceBetween(const std::array<FixedPoint, kCount>& outline, Fixed 
     return piece;
 }
 
-// `widening` is added to the right side, except at the top and at the bottom vertex.
 template <size_t kCount>
-void emitInPieces(const std::array<FixedPoint, kCount>& outline, Fixed widening = 0) {
+void emitInPieces(const std::array<FixedPoint, kCount>& outline) {
     std::array<Fixed, kCount> levels;
     std::ranges::transform(outline, levels.begin(), &FixedPoint::y);
     std::ranges::sort(levels);
     for (size_t i = 1; i < kCount; ++i) {
-        if (isThin(levels[i - 1], levels[i])) continue;
-        FillTrapezoid piece = pieceBetween(outline, levels[i - 1], levels[i]);
-        if (i > 1) piece.right.top = fixAdd(piece.right.top, widening);
-        if (i < kCount - 1) piece.right.bottom = fixAdd(piece.right.bottom, widening);
-        ge_ClipToPaintClip(piece);
+        if (!isThin(levels[i - 1], levels[i])) ge_ClipToPaintClip(pieceBetween(outline, levels[i - 1], levels[i]));
     }
 }
 
@@ -72,11 +67,10 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
         ge_EmitParallelogram(corner, firstEdge, secondEdge);
         return;
     }
-    const bool firstIsRight = double(firstEdge.x) * secondEdge.y > double(secondEdge.x) * firstEdge.y;
-    const bool widen = (firstIsRight ? secondEdge : firstEdge).x < kFixedOne + kFixedHalf;
+    // The colour player includes the right end of these pieces, which is all the widening that their sampling at
+    // pixel centres needs.
     writer.strokeTrapMode = true;
-    emitInPieces(std::array{corner, corner + firstEdge, corner + firstEdge + secondEdge, corner + secondEdge},
-                 widen ? kFixedOne : 0);
+    emitInPieces(std::array{corner, corner + firstEdge, corner + firstEdge + secondEdge, corner + secondEdge});
     writer.strokeTrapMode = false;
 }
 

@@ -14,6 +14,8 @@ constexpr int kTableSteps = 128;
 
 // A wider pen covers the page just the same, and its offsets would leave the 16.16 range.
 constexpr float kWidestPen = 32000;
+// Half the width, in pixels, of the narrowest pen that draws bevel joins.
+constexpr Fixed kNarrowestBevelled = 0x19000;
 
 constexpr double squareRoot(double square) {
     double root = square;
@@ -101,6 +103,7 @@ void measureWidth() {
 
     const Fixed deviceHalf = toFixed(pen.strokeWidth * 0.5f * pen.deviceScale);
     pen.thinPen = deviceHalf == 0 || (deviceHalf <= kFixedHalf && pen.solidPen);
+    pen.narrowForBevels = pen.isotropic && deviceHalf < kNarrowestBevelled;
     const bool tableRadius = pen.isotropic && std::abs(deviceHalf - kTableRadius) <= 0x800;
     pen.radiusScale =
         tableRadius ? kFixedOne : ge_FixDiv(pen.isotropic ? deviceHalf : toFixed(pen.strokeWidth * 0.5f), kTableRadius);

@@ -35,6 +35,7 @@ struct Pen {
     FixedMatrix inverseCtm{};  // only for a pen that is not isotropic
     bool thinPen = false;      // one-pixel lines
     bool solidPen = true;
+    bool narrowForBevels = false;   // a bevel join turns into none
     Fixed radiusScale = kFixedOne;  // against the radius of the offset table
     uint16_t miterLimitCache = 0;
     Fixed miterAngle = 0;  // half of the sharpest corner that is mitred

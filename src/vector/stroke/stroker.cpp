@@ -15,10 +15,15 @@ constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives
 constexpr Fixed kSharpOnFineCurve = 0x6487;
 constexpr Fixed kLongestMiter = 0x10000000;
 
+// A pen this narrow leaves out its bevels.
+LineJoin penJoin() {
+    return graphicsState.lineJoin == LineJoin::bevel && pen.narrowForBevels ? LineJoin::none : graphicsState.lineJoin;
+}
+
 // The walk along one subpath.
 struct Walk {
     EdgeTable* fillEdges = nullptr;
-    LineJoin join = graphicsState.lineJoin;
+    LineJoin join = penJoin();
     bool onFineCurve = false;
     FixedPoint start{}, previous{};
     FixedPoint previousCorner{};  // as `previous`, but it also follows the segments that are too short to draw
@@ -30,6 +35,8 @@ struct Walk {
     bool atDashBoundary = false;  // the last segment ended exactly where its element did
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
+    // At the start of the subpath; an element that ends right there draws nothing beyond it.
+    bool leavesOn() const { return pen.solidPen || pen.dash.start.dashOn != (pen.dash.start.dashRemain == 0); }
 };
 
 // Two edges from a corner, the first of them across the stroke.
@@ -174,7 +181,8 @@ void addFillEdge(Walk& walk, FixedPoint to) {
     walk.previousCorner = to;
 }
 
-void lineTo(Walk& walk, FixedPoint to) {
+// Without `paintsBody` the segment only takes part in the joins, as one that would paint a body twice.
+void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
     addFillEdge(walk, to);
     walk.isOpen = true;
     if (pen.thinPen && pen.solidPen) return vector_EmitThinLine(std::exchange(walk.previous, to), to);
@@ -189,7 +197,7 @@ void lineTo(Walk& walk, FixedPoint to) {
     }
     const bool dashBeginsHere = std::exchange(walk.atDashBoundary, false) && walk.dash.dashOn;
     if (pen.solidPen) {
-        emitBody(walk.previous, to, direction, false, false);
+        if (paintsBody) emitBody(walk.previous, to, direction, false, false);
     } else {
         walkDashes(walk, to, direction, dashBeginsHere);
     }
@@ -198,20 +206,8 @@ void lineTo(Walk& walk, FixedPoint to) {
     walk.previous = to;
 }
 
-void closeSubpath(Walk& walk) {
-    const bool isThereAndBack = pen.solidPen && walk.hasDrawn && walk.previous == walk.firstEnd;
-    const FixedPoint rest = walk.start - walk.previous;
-    const bool moves = std::max(magnitude(rest.x), magnitude(rest.y)) > 255;
-    if ((pen.thinPen && pen.solidPen) || (moves && !isThereAndBack)) lineTo(walk, walk.start);
-    addFillEdge(walk, walk.start);
-    if (walk.hasDrawn && walk.previous != walk.firstEnd && walk.arrivesOn())
-        connect(walk, walk.start, walk.last, walk.first);
-    walk.isOpen = false;
-}
-
-void finishSubpath(Walk& walk) {
-    if (!walk.isOpen) return;
-    addFillEdge(walk, walk.start);
+// The caps of a subpath's two ends, or one round dot where the two meet.
+void capEnds(const Walk& walk) {
     if (pen.thinPen) return;
     const LineCap cap = graphicsState.lineCap;
     const bool startCap = pen.solidPen || pen.dash.start.dashOn;
@@ -224,16 +220,35 @@ void finishSubpath(Walk& walk) {
     }
 }
 
+// A closed subpath joins at its start where a dash both arrives and leaves, and has caps there otherwise.
+void closeSubpath(Walk& walk) {
+    const FixedPoint rest = walk.start - walk.previous;
+    const bool moves = std::max(magnitude(rest.x), magnitude(rest.y)) > 255;
+    // Back along the first segment of a solid pen, the body is there already.
+    const bool retracesFirst = pen.solidPen && walk.hasDrawn && walk.previous == walk.firstEnd;
+    if ((pen.thinPen && pen.solidPen) || moves) lineTo(walk, walk.start, !retracesFirst);
+    addFillEdge(walk, walk.start);
+    walk.isOpen = false;
+    if (!walk.hasDrawn || !walk.arrivesOn() || !walk.leavesOn()) return capEnds(walk);
+    if (walk.previous != walk.firstEnd) connect(walk, walk.start, walk.last, walk.first);
+}
+
+void finishSubpath(Walk& walk) {
+    if (!walk.isOpen) return;
+    addFillEdge(walk, walk.start);
+    capEnds(walk);
+}
+
 Walk walkFrom(FixedPoint start, EdgeTable* fillEdges) {
     return {.fillEdges = fillEdges, .start = start, .previous = start, .previousCorner = start};
 }
 
-// An ellipse has no corners, so even a pen without joins must not leave wedges open along it.
+// A curve has no corners, so even a pen without joins must not leave wedges open along it.
 LineJoin joinAt(std::span<const PathPoint> points, size_t index) {
-    const bool closesArc = points[index].kind == PointKind::close && points[index - 1].kind == PointKind::arc &&
-                           points[index - 1].at == points[index].at;
-    const bool onArc = points[index].kind == PointKind::arc || closesArc;
-    return onArc && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : graphicsState.lineJoin;
+    const bool closesCurve = points[index].kind == PointKind::close && isCurve(points[index - 1].kind) &&
+                             points[index - 1].at == points[index].at;
+    const bool onCurve = isCurve(points[index].kind) || closesCurve;
+    return onCurve && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : penJoin();
 }
 
 void strokeMitredRect(const FixedBox& box) {
