@@ -44,13 +44,25 @@ void mapColumns(const SourceAxis& source, Interval columns, uint32_t* offsets) {
     if (axis.backward) std::reverse(offsets, offsets + width);
 }
 
-// Writes one byte beyond the line.
-void scaleLine(const uint8_t* source, std::span<const uint32_t> offsets, uint8_t* line) {
-    if (imageBand.image->bytesPerPixel == 3) {
-        for (const uint32_t offset : offsets) std::memcpy(std::exchange(line, line + 3), source + offset, 3);
-    } else {
+// Writes one byte beyond the line. A colour pixel is moved as four bytes, the last of which the next pixel
+// overwrites, unless fewer than four of the `readable` bytes from `source` on are left. The offsets run up or down the
+// line, so the pixels for which that is so lie at its ends.
+void scaleLine(const uint8_t* source, size_t readable, std::span<const uint32_t> offsets, uint8_t* line) {
+    if (imageBand.image->bytesPerPixel == 1) {
         for (const uint32_t offset : offsets) storeLittle(std::exchange(line, line + 3), band_GreyRamp(source[offset]));
+        return;
     }
+    const auto nearEnd = [readable](uint32_t offset) { return offset + 4 > readable; };
+    size_t first = 0, end = offsets.size();
+    while (first < end && nearEnd(offsets[first])) ++first;
+    while (end > first && nearEnd(offsets[end - 1])) --end;
+    const auto copyExactly = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) std::memcpy(line + 3 * i, source + offsets[i], 3);
+    };
+    copyExactly(0, first);
+#pragma GCC unroll 4
+    for (size_t i = first; i < end; ++i) std::memcpy(line + 3 * i, source + offsets[i], 4);
+    copyExactly(end, offsets.size());
 }
 
 void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Interval columns,
@@ -60,9 +72,11 @@ void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Inter
     mapColumns(horizontal, columns, offsets.data());
     const uint8_t* scaled = nullptr;
     for (int y = imageBand.box.top; y <= imageBand.box.bottom; ++y) {
-        const uint8_t* source = imageBand.pixels + vertical.offsetAt(y);
+        const size_t start = vertical.offsetAt(y);
+        const uint8_t* source = imageBand.pixels + start;
         if (std::exchange(scaled, source) != source) {
-            scaleLine(source, {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
+            scaleLine(source, imageBand.image->rawBytes() - start,
+                      {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
         }
         band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
             band_RgbPaintSpan(painter, y, x0, x1, &line[3 * size_t(x0 - columns.first)]);
