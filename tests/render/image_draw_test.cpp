@@ -161,6 +161,10 @@ TEST(ImageDraw, ObeysEveryKindOfClipAsItWasAtItsBeginning) {
         {copyingPage().polygon(corner).clipToPath(true), std::not_fn(inCorner)},
         {clipped().polygon(corner).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)),
          [&](int x, int y) { return inBox(x, y) && inCorner(x, y); }},
+        // A rectangle given as a path holds the whole image in one band and cuts it in the next.
+        {copyingPage().polygon({90, 190, 210, 190, 210, 310, 90, 310}).clipToPath(), [](int, int) { return true; }},
+        {copyingPage().polygon({90, 190, 210, 190, 210, 280, 90, 280}).clipToPath(),
+         [](int, int y) { return y < 280; }},
         {copyingPage().clipRectangle(50, 200, 100, 300), [](int, int) { return false; }},
         {copyingPage().op(Op::NewPath).clipToPath(), [](int, int) { return false; }},
     };
