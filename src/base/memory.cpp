@@ -80,18 +80,24 @@ void* takeHeap(size_t size, size_t charge) {
     return block;
 }
 
-void* takeHeapBlock(size_t size) {
-    if (size > size_t(kMemoryLimit)) return nullptr;
-    auto* header =
-        static_cast<MemBlockHeader*>(takeHeap(sizeof(MemBlockHeader) + size + sizeof(uint32_t), size + kFrameCharge));
-    if (!header) return nullptr;
+constexpr size_t framedSize(size_t size) { return sizeof(MemBlockHeader) + size + sizeof(uint32_t); }
+
+// Writes the total in front of the data and behind it; returns the data.
+void* frame(MemBlockHeader* header, size_t size) {
     header->total = uint32_t(size + kFrameCharge);
     auto* data = reinterpret_cast<uint8_t*>(header + 1);
     storeLittle(data + size, header->total);
     ASAN_POISON_MEMORY_REGION(header, sizeof *header);
     ASAN_POISON_MEMORY_REGION(data + size, sizeof(uint32_t));
-    if (memoryState.pagePhase != PagePhase::reclaimExhausted) memoryState.memReclaimStage = 0;
     return data;
+}
+
+void* takeHeapBlock(size_t size) {
+    if (size > size_t(kMemoryLimit)) return nullptr;
+    auto* header = static_cast<MemBlockHeader*>(takeHeap(framedSize(size), size + kFrameCharge));
+    if (!header) return nullptr;
+    if (memoryState.pagePhase != PagePhase::reclaimExhausted) memoryState.memReclaimStage = 0;
+    return frame(header, size);
 }
 
 uint32_t storedTotal(const void* word) {
@@ -99,13 +105,13 @@ uint32_t storedTotal(const void* word) {
     return loadLittle<uint32_t>(word);
 }
 
-// Runs the next reclaim stage; false when none is left.
-bool reclaim() {
+// Runs the next reclaim stage for a request of `charge` bytes; false when none is left.
+bool reclaim(size_t charge) {
     const ReclaimStages& stages = memoryState.stages;
     if (pageCounters.pageRecordsHeld != 0) return false;
     switch (memoryState.memReclaimStage) {
         case 0:
-            if (stages.compressImages && stages.compressImages() > 0) return true;
+            if (stages.compressImages && stages.compressImages(charge) > 0) return true;
             break;
         case 1: break;
         case 2:
@@ -154,7 +160,7 @@ void* mem_Alloc(size_t size) {
     do {
         if (void* block = takeHeapBlock(size)) return block;
         if (memoryState.memNoReclaim) return nullptr;
-    } while (reclaim());
+    } while (reclaim(size + kFrameCharge));
     memoryState.memFailed = true;
     return nullptr;
 }
@@ -189,6 +195,20 @@ void mem_Free(void* block) {
     }
     std::free(header);
     mem_Charge(-int64_t(total));
+}
+
+void* mem_Shrink(void* block, size_t size) {
+    if (!block || size == 0 || findSlot(block).pool) return block;
+    auto* header = static_cast<MemBlockHeader*>(block) - 1;
+    const uint32_t total = storedTotal(header);
+    if (size + kFrameCharge >= total) return block;
+    auto* smaller = static_cast<MemBlockHeader*>(std::realloc(header, framedSize(size)));
+    if (!smaller) {
+        ASAN_POISON_MEMORY_REGION(header, sizeof *header);
+        return block;
+    }
+    mem_Charge(int64_t(size + kFrameCharge) - int64_t(total));
+    return frame(smaller, size);
 }
 
 size_t mem_BlockSize(const void* block) {

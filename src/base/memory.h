@@ -21,7 +21,9 @@ enum class PagePhase { idle, drawing, rendering, reclaimExhausted };
 
 // What the allocator may ask of the image cache; the job driver hands these in.
 struct ReclaimStages {
-    size_t (*compressImages)() = nullptr;  // returns the bytes saved
+    // Packs until the budget has room for a request of `charge` bytes, or nothing is left to pack; returns the bytes
+    // saved.
+    size_t (*compressImages)(size_t charge) = nullptr;
     size_t (*imageCacheBytes)() = nullptr;
 };
 
@@ -50,6 +52,9 @@ void* mem_TryAlloc(size_t size);
 void* mem_AllocZeroed(size_t size);
 void mem_Free(void* block);
 inline void mem_FreeIfSet(void* block) { mem_Free(block); }
+// Keeps the first `size` bytes of a block and gives the rest back; returns where the block now lies. A pool slot, and a
+// block that the heap cannot make smaller, stay as they are.
+void* mem_Shrink(void* block, size_t size);
 size_t mem_BlockSize(const void* block);
 void mem_Zero(void* buffer, size_t length);
 

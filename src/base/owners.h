@@ -33,6 +33,13 @@ public:
         return copy;
     }
 
+    // Keeps the first `count` elements and gives the memory of the others back, where the heap can.
+    void shrink(size_t count) {
+        if (count >= size_) return;
+        data_ = static_cast<T*>(mem_Shrink(data_, count * sizeof(T)));
+        size_ = count;
+    }
+
     explicit operator bool() const { return data_ != nullptr; }
     T* data() const { return data_; }
     size_t size() const { return size_; }

@@ -28,8 +28,8 @@ void pat_EndSessionCleanup();
 // PopGS: the temporary patterns defined above `level` go.
 void pat_DropTemporary(int level);
 
-// The allocator's reclaim stages.
-size_t img_CacheCompressAll();
+// The allocator's reclaim stages. Packing goes on until the budget has room for `charge` bytes.
+size_t img_CacheCompressAll(size_t charge);
 size_t img_CacheTotalBytes();
 // Before each band: may images be unpacked for good, or only for the band?
 void img_SetDecompressToHeap(bool plentiful);

@@ -13,6 +13,7 @@ struct ImageBandState {
     PixelBox box{};                   // what the image paints of this band
     bool lastRowReaches = false;
     Interval sourceColumns{};  // those of each row that can show in the box
+    bool masked = false;       // ImageClipMask tells which pixels of the box the captured clip lets through
 };
 
 inline ImageBandState imageBand;
@@ -27,7 +28,8 @@ inline Rgb band_ImagePixel(int row, int column) {
 // Takes the image's place in the player's band; false when it paints nothing there.
 bool band_RgbBeginImage(const ImageRecord& image);
 
-// Marks the pixels of the box that the captured clip lets through. False when memory has run out.
+// Marks the pixels of the box that the captured clip lets through, unless it lets through all of them. False when
+// memory has run out.
 bool band_RgbBuildImageMask();
 
 inline uint32_t* band_ImageMaskRow(int y) {
@@ -37,7 +39,7 @@ inline uint32_t* band_ImageMaskRow(int y) {
 // Calls paint(first, last) for the parts of x0..x1 on line y, all within the box, that the clip lets through.
 template <class Paint>
 void band_ForEachVisibleSpan(int y, int x0, int x1, Paint&& paint) {
-    if (imageBand.image->placement.capturedClip) return forEachBitRun(band_ImageMaskRow(y), x0, x1, paint);
+    if (imageBand.masked) return forEachBitRun(band_ImageMaskRow(y), x0, x1, paint);
     paint(x0, x1);
 }
 

@@ -19,8 +19,9 @@ struct SourceAxis {
     ImageAxis axis;
     int count;
     size_t sampleBytes;
+    int firstHeld = 0;  // the sample at the start of the pixels
 
-    size_t offsetAt(int coordinate) const { return size_t(axis.sampleAt(coordinate, count)) * sampleBytes; }
+    size_t offsetAt(int coordinate) const { return size_t(axis.sampleAt(coordinate, count) - firstHeld) * sampleBytes; }
 };
 
 // offsetAt for every column of the stripe, with the division carried from each to the next.
@@ -35,7 +36,8 @@ void mapColumns(const SourceAxis& source, Interval columns, uint32_t* offsets) {
     int64_t sample = distance / axis.step;
     int64_t rest = distance % axis.step;
     for (int i = 0; i < width; ++i) {
-        offsets[i] = uint32_t(size_t(std::min<int64_t>(sample, source.count - 1)) * source.sampleBytes);
+        offsets[i] =
+            uint32_t(size_t(std::min<int64_t>(sample, source.count - 1) - source.firstHeld) * source.sampleBytes);
         rest += restPerCell;
         const bool carry = rest >= axis.step;
         rest -= carry ? axis.step : 0;
@@ -44,25 +46,39 @@ void mapColumns(const SourceAxis& source, Interval columns, uint32_t* offsets) {
     if (axis.backward) std::reverse(offsets, offsets + width);
 }
 
-// Writes one byte beyond the line.
-void scaleLine(const uint8_t* source, std::span<const uint32_t> offsets, uint8_t* line) {
-    if (imageBand.image->bytesPerPixel == 3) {
-        for (const uint32_t offset : offsets) std::memcpy(std::exchange(line, line + 3), source + offset, 3);
-    } else {
+// Writes one byte beyond the line. A colour pixel is moved as four bytes, the last of which the next pixel
+// overwrites, unless fewer than four of the `readable` bytes from `source` on are left. The offsets run up or down the
+// line, so the pixels for which that is so lie at its ends.
+void scaleLine(const uint8_t* source, size_t readable, std::span<const uint32_t> offsets, uint8_t* line) {
+    if (imageBand.image->bytesPerPixel == 1) {
         for (const uint32_t offset : offsets) storeLittle(std::exchange(line, line + 3), band_GreyRamp(source[offset]));
+        return;
     }
+    const auto nearEnd = [readable](uint32_t offset) { return offset + 4 > readable; };
+    size_t first = 0, end = offsets.size();
+    while (first < end && nearEnd(offsets[first])) ++first;
+    while (end > first && nearEnd(offsets[end - 1])) --end;
+    const auto copyExactly = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) std::memcpy(line + 3 * i, source + offsets[i], 3);
+    };
+    copyExactly(0, first);
+#pragma GCC unroll 4
+    for (size_t i = first; i < end; ++i) std::memcpy(line + 3 * i, source + offsets[i], 4);
+    copyExactly(end, offsets.size());
 }
 
-void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Interval columns,
-                 const SpanPainter& painter) {
+void paintStripe(std::span<const uint8_t> pixels, const SourceAxis& horizontal, const SourceAxis& vertical,
+                 Interval columns, const SpanPainter& painter) {
     std::array<uint32_t, kStripeColumns> offsets;
     std::array<uint8_t, 3 * kStripeColumns + 1> line;
     mapColumns(horizontal, columns, offsets.data());
     const uint8_t* scaled = nullptr;
     for (int y = imageBand.box.top; y <= imageBand.box.bottom; ++y) {
-        const uint8_t* source = imageBand.pixels + vertical.offsetAt(y);
+        const size_t start = vertical.offsetAt(y);
+        const uint8_t* source = pixels.data() + start;
         if (std::exchange(scaled, source) != source) {
-            scaleLine(source, {offsets.data(), size_t(columns.last - columns.first + 1)}, line.data());
+            scaleLine(source, pixels.size() - start, {offsets.data(), size_t(columns.last - columns.first + 1)},
+                      line.data());
         }
         band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
             band_RgbPaintSpan(painter, y, x0, x1, &line[3 * size_t(x0 - columns.first)]);
@@ -70,18 +86,65 @@ void paintStripe(const SourceAxis& horizontal, const SourceAxis& vertical, Inter
     }
 }
 
+// Pixel (x, y) of `from` becomes pixel (y, x) of `to`. Colour pixels move as four bytes, the last of which belongs
+// to the pixel below in both, except in the last row.
+template <size_t kBytes>
+void transpose(const uint8_t* from, size_t fromStride, uint8_t* to, size_t toStride, PixelPoint size) {
+    constexpr size_t kMoved = kBytes == 3 ? 4 : kBytes;
+    for (int y = 0; y < size.y; ++y, from += fromStride, to += kBytes) {
+        if (y + 1 == size.y) {
+            for (int x = 0; x < size.x; ++x) std::memcpy(to + x * toStride, from + x * kBytes, kBytes);
+            break;
+        }
+#pragma GCC unroll 4
+        for (int x = 0; x < size.x; ++x) std::memcpy(to + x * toStride, from + x * kBytes, kMoved);
+    }
+}
+
+// Each line of a turned image reads one pixel of each of its rows, far apart in memory. When every pixel shows on at
+// least one line and one column, it costs less to lay the pixels that the band needs out column by column first. The
+// axes then refer to the copy in `buffer`; false when it would not fit.
+bool takeColumns(std::span<const uint8_t>& pixels, SourceAxis& horizontal, SourceAxis& vertical,
+                 std::span<uint8_t> buffer) {
+    if (horizontal.axis.step < kFixedOne || vertical.axis.step < kFixedOne) return false;
+    const PixelBox& box = imageBand.box;
+    const Interval rows = horizontal.axis.samplesNear({box.left, box.right}, horizontal.count);
+    const Interval columns = vertical.axis.samplesNear({box.top, box.bottom}, vertical.count);
+    const size_t pixelBytes = vertical.sampleBytes;
+    const PixelPoint size{columns.last - columns.first + 1, rows.last - rows.first + 1};
+    const size_t stride = size_t(size.y) * pixelBytes;
+    if (stride * size_t(size.x) > buffer.size()) return false;
+    const uint8_t* from = pixels.data() + rows.first * horizontal.sampleBytes + columns.first * pixelBytes;
+    if (pixelBytes == 3) {
+        transpose<3>(from, horizontal.sampleBytes, buffer.data(), stride, size);
+    } else {
+        transpose<1>(from, horizontal.sampleBytes, buffer.data(), stride, size);
+    }
+    pixels = buffer.first(stride * size_t(size.x));
+    horizontal = {horizontal.axis, horizontal.count, pixelBytes, rows.first};
+    vertical = {vertical.axis, vertical.count, stride, columns.first};
+    return true;
+}
+
 }  // namespace
 
 void band_RgbImageLines() {
     const ImageRecord& image = *imageBand.image;
+    std::span<const uint8_t> pixels(imageBand.pixels, image.rawBytes());
     SourceAxis horizontal{image.placement.alongRow, image.rowPixels, size_t(image.bytesPerPixel)};
     SourceAxis vertical{image.placement.acrossRows, image.rows, image.rowBytes()};
-    if (image.placement.turned) std::swap(horizontal, vertical);
+    const std::span<uint8_t> buffer =
+        image.placement.turned ? band_BorrowWorkBuffer(WorkBuffer::cmyk) : std::span<uint8_t>();
+    if (image.placement.turned) {
+        std::swap(horizontal, vertical);
+        takeColumns(pixels, horizontal, vertical, buffer);
+    }
     const SpanPainter painter = band_ChoosePainter(Tag::image, image.tiled ? Pattern::tile : Pattern::brush);
     const PixelBox& box = imageBand.box;
     for (int left = box.left; left <= box.right; left += kStripeColumns) {
-        paintStripe(horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)}, painter);
+        paintStripe(pixels, horizontal, vertical, {left, std::min(left + kStripeColumns - 1, box.right)}, painter);
     }
+    if (!buffer.empty()) band_ReturnWorkBuffer(WorkBuffer::cmyk);
 }
 
 }  // namespace vesk

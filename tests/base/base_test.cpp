@@ -77,7 +77,7 @@ TEST_F(Memory, ReclaimsBeforeItFails) {
     static int calls;
     hoard = mem_Alloc(5000);
     calls = 0;
-    memoryState.stages.compressImages = []() -> size_t {
+    memoryState.stages.compressImages = [](size_t) -> size_t {
         ++calls;
         const size_t saved = mem_BlockSize(hoard);
         mem_Free(std::exchange(hoard, nullptr));

@@ -20,7 +20,7 @@ protected:
 
     // Stands for an image cache, which compression empties.
     static inline Block<uint8_t> cache;
-    static size_t compressImages() { return std::exchange(cache, {}).size(); }
+    static size_t compressImages(size_t) { return std::exchange(cache, {}).size(); }
 };
 
 TEST_F(Memory, SmallBlocksComeFromThePoolsAndOthersFromTheBudget) {

@@ -54,14 +54,14 @@ TEST_F(ImageCacheTest, ReclaimSparesTheNewestThePaletteGreyAndTheOneBeingDrawn) 
     for (ImageRecord*& record : records) record = &addRecord(400, 2);
     records[1]->colourFlag = ImageColour::paletteGrey;
     imageCache.beingDrawn = records[2];
-    const size_t saved = img_CacheCompressAll();
+    const size_t saved = img_CacheCompressAll(SIZE_MAX);
     EXPECT_EQ(saved, 2 * (800 - records[0]->pixels.size()));
     for (const int i : {0, 3}) EXPECT_EQ(records[i]->storage, ImageStorage::packed);
     for (const int i : {1, 2, 4}) EXPECT_EQ(records[i]->storage, ImageStorage::raw);
     EXPECT_EQ(img_CacheTotalBytes(), 4000u);
 }
 
-TEST_F(ImageCacheTest, ARecordForWhichThereIsNoRoomStaysAsItIs) {
+TEST_F(ImageCacheTest, PackingNeedsNoRoomAndUnpackingFallsBackToTheBand) {
     ImageRecord& record = addRecord(1000, 1400);
     const auto withoutRoom = [](auto&& step) {
         const int64_t limit = std::exchange(memBudget.limit, memBudget.used);
@@ -70,8 +70,9 @@ TEST_F(ImageCacheTest, ARecordForWhichThereIsNoRoomStaysAsItIs) {
         return done;
     };
     RawRows rows;
-    EXPECT_FALSE(withoutRoom([&] { return img_CompressRecord(record) > 0; }));
-    EXPECT_GT(img_CompressRecord(record), 0u);
+    const int64_t used = memBudget.used;
+    EXPECT_TRUE(withoutRoom([&] { return img_CompressRecord(record) > 0; }));
+    EXPECT_EQ(memBudget.used, used - int64_t(record.rawBytes() - record.pixels.size()));
     EXPECT_FALSE(withoutRoom([&] { return img_CacheDecompress(record, rows); }));
     img_SetDecompressToHeap(false);
     ASSERT_TRUE(img_CacheDecompress(record, rows));
@@ -131,6 +132,49 @@ TEST(ImageCache, ASmallBudgetGivesTheSamePage) {
         const JobResult result = run(job.end(), {.memoryLimit = usedByAnEmptyPage + 900 * 800});
         ASSERT_EQ(result.fault, Fault{});
         EXPECT_EQ(result.pages.at(0), withPlenty);
+    }
+}
+
+TEST(ImageCache, APageThatFitsOnceItsImagesArePackedPrints) {
+    // Images in DeltaRow blocks that repeat one ramp: about half as long once packed, and together longer than the
+    // budget unpacked. The budgets differ by less than a packed block over the length of a raw one, so some leave less
+    // than a packed block of room at the first failed request.
+    constexpr int kImages = 6, kSide = 200, kRowBytes = 3 * kSide, kBlockRows = 10;
+    const auto ramp = [](int x) {
+        const Rgb level = Rgb(2 * x);
+        return (level & 0xFF) | ((level + 50) & 0xFF) << 8 | ((level + 100) & 0xFF) << 16;
+    };
+    Bytes firstBlock = littleEndian<uint16_t>({kRowBytes / 8 * 9});
+    for (int x = 0; x < kRowBytes; x += 8) {
+        firstBlock.push_back(0xE0);  // eight bytes from where the last command ended
+        for (int i = x; i < x + 8; ++i) firstBlock.push_back(uint8_t(ramp(i / 3) >> 8 * (i % 3)));
+    }
+    firstBlock = firstBlock + Bytes(2 * (kBlockRows - 1));
+    const auto origin = [](int image) { return PixelPoint{10 + image % 3 * 210, 10 + image / 3 * 210}; };
+    int64_t usedByAnEmptyPage = 0;
+    run(Job::onPage(800, 700).end(), {.atEndPage = [&] { usedByAnEmptyPage = memBudget.used; }});
+    Job job = Job::onPage(800, 700).rop(204);
+    for (int image = 0; image < kImages; ++image) {
+        job.moveTo(origin(image).x, origin(image).y).op(Op::BeginImage, ImageHead{{kSide, kSide}}.attrs());
+        for (int top = 0; top < kSide; top += kBlockRows) {
+            readImage(job, top, kBlockRows, kDeltaRow, top == 0 ? firstBlock : Bytes(2 * kBlockRows));
+        }
+        job.op(Op::EndImage);
+    }
+    job.end();
+    for (int step = 0; step < 8; ++step) {
+        const int64_t room = 450000 + step * kRowBytes * kBlockRows / 8;
+        const JobResult result = run(job, {.memoryLimit = usedByAnEmptyPage + room});
+        ASSERT_EQ(result.fault, Fault{}) << room;
+        const PrintedPage& page = result.pages.at(0);
+        int wrong = 0;
+        for (int image = 0; image < kImages; ++image) {
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) wrong += page.at(origin(image).x + x, origin(image).y + y) != ramp(x);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << room;
+        EXPECT_EQ(page.paintedCount(), kImages * kSide * kSide) << room;
     }
 }
 

@@ -46,6 +46,32 @@ TEST(PackedImage, RoundTripsNoiseRampsAndRuns) {
     }
 }
 
+TEST(PackedImage, PackingOverItselfGivesTheSameBytes) {
+    std::mt19937 random(2);
+    const auto noise = [&](size_t length) {
+        Bytes bytes(length);
+        for (uint8_t& byte : bytes) byte = uint8_t(random());
+        return bytes;
+    };
+    // Noise runs ahead of what has been read, and only the flat end lets the packed form catch up.
+    const Bytes cases[] = {Bytes(5000, 7), noise(3000) + Bytes(4000, 9), noise(20) + Bytes(300, 1),
+                           noise(999) + Bytes(1000, 0)};
+    for (const int bytesPerPixel : {1, 3}) {
+        for (const Bytes& raw : cases) {
+            const PackedSize size = img_MeasurePacked(raw, bytesPerPixel);
+            const Bytes packed = pack(raw, bytesPerPixel);
+            ASSERT_EQ(size.length, packed.size());
+            ASSERT_LT(size.length, raw.size());
+            Bytes data = raw;
+            Bytes staging(size.lead);
+            img_PackInPlace(data, bytesPerPixel, staging);
+            EXPECT_EQ(Bytes(data.begin(), data.begin() + ptrdiff_t(size.length)), packed) << size.lead;
+        }
+    }
+    EXPECT_EQ(img_MeasurePacked(Bytes(5000, 7), 1).lead, 0u);
+    EXPECT_GT(img_MeasurePacked(cases[1], 1).lead, 40u);
+}
+
 TEST(PackedImage, UnpackingStaysWithinBothBuffersAndTheHeadersLengths) {
     EXPECT_EQ(unpack(withHeader({}, 5), 5), Bytes{});
     EXPECT_EQ(unpack(withHeader({0xC7, 0x89, 7}, 3), 9), Bytes(3, 7));

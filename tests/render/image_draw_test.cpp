@@ -125,6 +125,22 @@ TEST(ImageDraw, ExtremeScalesAndPositionsAreHarmless) {
     }
 }
 
+TEST(ImageDraw, AnImageFromTheFarEdgeReachesAsFarAsItsSizeTakesIt) {
+    // Six source pixels 6500 columns wide from column -32300, so that the last two meet at column 200: the same as two
+    // pixels from column -6300, well inside the range.
+    const auto ofSix = [](int x, int y) { return coordinateColour(x, y); };
+    const auto lastTwo = [](int x, int y) { return coordinateColour(x + 4, y); };
+    Job safe = copyingPage().moveTo(-6300, 20);
+    const PrintedPage expected = print(drawImage(safe, {{2, 1}, {13000, 5}}, lastTwo));
+    ASSERT_EQ(expected.at(199, 20), coordinateColour(4, 0));
+    ASSERT_EQ(expected.at(200, 24), coordinateColour(5, 0));
+    for (const float scale : {1.0f, 10.0f}) {
+        Job job = copyingPage().op(Op::SetPageScale, Id::PageScale, real32Xy(scale, 1));
+        job.moveTo(int(-32300 / scale), 20);
+        EXPECT_EQ(print(drawImage(job, {{6, 1}, {int(39000 / scale), 5}}, ofSix)), expected) << scale;
+    }
+}
+
 TEST(ImageDraw, NothingIsDrawnWithoutACurrentPoint) {
     Job job = copyingPage();
     EXPECT_EQ(print(drawImage(job, {{4, 4}})).paintedCount(), 0);
@@ -145,6 +161,10 @@ TEST(ImageDraw, ObeysEveryKindOfClipAsItWasAtItsBeginning) {
         {copyingPage().polygon(corner).clipToPath(true), std::not_fn(inCorner)},
         {clipped().polygon(corner).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)),
          [&](int x, int y) { return inBox(x, y) && inCorner(x, y); }},
+        // A rectangle given as a path holds the whole image in one band and cuts it in the next.
+        {copyingPage().polygon({90, 190, 210, 190, 210, 310, 90, 310}).clipToPath(), [](int, int) { return true; }},
+        {copyingPage().polygon({90, 190, 210, 190, 210, 280, 90, 280}).clipToPath(),
+         [](int, int y) { return y < 280; }},
         {copyingPage().clipRectangle(50, 200, 100, 300), [](int, int) { return false; }},
         {copyingPage().op(Op::NewPath).clipToPath(), [](int, int) { return false; }},
     };

@@ -10,8 +10,6 @@
 namespace vesk {
 namespace {
 
-constexpr size_t kSavingPerReclaim = 0xA00000;
-
 // Measuring first spares a buffer for the worst case, for which there would be no room when packing is called for.
 Block<uint8_t> packInto(size_t packedLength, std::span<const uint8_t> raw, int bytesPerPixel) {
     Block<uint8_t> packed = Block<uint8_t>::tryAllocate(packedLength);
@@ -109,24 +107,30 @@ void img_SetDecompressToHeap(bool plentiful) { imageCache.imgDecompressToHeap = 
 size_t img_CompressRecord(ImageRecord& record) {
     if (record.colourFlag == ImageColour::paletteGrey || !record.pixels) return 0;
     if (record.storage != ImageStorage::raw || record.staysRaw || &record == imageCache.beingDrawn) return 0;
-    const std::span<const uint8_t> raw = record.pixels.span().first(record.rawBytes());
-    const size_t packedLength = img_PackDelta({}, raw, record.bytesPerPixel);
-    record.staysRaw = packedLength >= raw.size();
+    const std::span<uint8_t> raw = record.pixels.span().first(record.rawBytes());
+    const PackedSize packed = img_MeasurePacked(raw, record.bytesPerPixel);
+    // The packed form is written over the raw rows, so only the bytes by which it runs ahead need room elsewhere.
+    record.staysRaw = packed.length >= raw.size() || packed.lead > kBytePlaneBytes;
     if (record.staysRaw) return 0;
-    Block<uint8_t> packed = packInto(packedLength, raw, record.bytesPerPixel);
-    if (!packed) return 0;
-    record.pixels = std::move(packed);
+    const std::span<uint8_t> staging =
+        packed.lead > 0 ? band_BorrowWorkBuffer(WorkBuffer::cmykTail) : std::span<uint8_t>();
+    const bool packs = staging.size() >= packed.lead;
+    if (packs) img_PackInPlace(raw, record.bytesPerPixel, staging);
+    if (!staging.empty()) band_ReturnWorkBuffer(WorkBuffer::cmykTail);
+    if (!packs) return 0;
+    record.pixels.shrink(packed.length);
     record.storage = ImageStorage::packed;
-    return raw.size() - packedLength;
+    return raw.size() - packed.length;
 }
 
-size_t img_CacheCompressAll() {
+size_t img_CacheCompressAll(size_t charge) {
     const PagePhase phase = memoryState.pagePhase;
     if (imageCache.imgCompressing || (phase != PagePhase::drawing && phase != PagePhase::rendering)) return 0;
     imageCache.imgCompressing = true;
     size_t saved = 0;
+    const auto roomMade = [&] { return saved > 0 && size_t(std::max<int64_t>(memBudget.remaining(), 0)) >= charge; };
     // The newest record may still be in ReadImage's hands.
-    for (ImageRecord* record = imageCache.imgFirst; record != imageCache.imgLast && saved <= kSavingPerReclaim;
+    for (ImageRecord* record = imageCache.imgFirst; record != imageCache.imgLast && !roomMade();
          record = record->pNext) {
         saved += img_CompressRecord(*record);
     }

@@ -21,7 +21,8 @@ inline ImageCache imageCache;
 ImageRecord* img_CacheNewRecord(int width, int rows, int bytesPerPixel);
 void img_CacheFreeRecord(ImageRecord* record);
 
-// Returns the bytes saved. A record that would not shrink, or whose packed form finds no room, stays as it is.
+// Returns the bytes saved. The packed form takes the place of the raw rows, so no memory need be free; a record that
+// would not shrink stays as it is.
 size_t img_CompressRecord(ImageRecord& record);
 
 // A record's raw rows while one band is drawn: its own, or a copy in a work buffer or in a block that ends with this.

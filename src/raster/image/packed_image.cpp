@@ -15,6 +15,8 @@ constexpr size_t kBlockBytes = 252;
 constexpr size_t kLongestUnpacked = 14;
 constexpr size_t kCountMask = 0x3F;
 constexpr int kDeltaBias = 8;
+// No command takes more than twice the bytes that it stands for.
+constexpr size_t kMostBlockCommands = 2 * kBlockBytes;
 
 enum RunKind : uint8_t { kLiteral = 0x00, kDelta = 0x40, kRepeat = 0x80 };
 
@@ -85,6 +87,59 @@ void packBlock(Output& out, Bytes block) {
     }
 }
 
+// Packs the blocks of `in` one after another. Each block is read whole before its commands are put out; then
+// afterBlock(bytes of `in` read so far) is called.
+template <class AfterBlock>
+void packBlocks(Output& out, Bytes in, int bytesPerPixel, AfterBlock&& afterBlock) {
+    std::array<uint8_t, kBlockBytes> planes;
+    for (size_t at = 0; at < in.size(); at += kBlockBytes) {
+        const Bytes block = in.subspan(at, std::min(kBlockBytes, in.size() - at));
+        img_Planarise(planes.data(), block, hasPlanes(bytesPerPixel) ? bytesPerPixel : 1);
+        packBlock(out, {planes.data(), block.size()});
+        afterBlock(at + block.size());
+    }
+}
+
+void storeHeader(std::span<uint8_t> out, size_t length, size_t rawLength, int bytesPerPixel) {
+    storeLittle(out.data(), PackedImageData{int32_t(length), int32_t(rawLength), uint8_t(bytesPerPixel), {}});
+}
+
+// Puts packed bytes over the data that they were packed from. A byte whose place still holds data to be read waits in
+// the staging ring, first in, first out, so the ring never holds more than the measure's lead.
+class OverWriter {
+public:
+    OverWriter(std::span<uint8_t> data, size_t start, std::span<uint8_t> staging)
+        : data_(data), staging_(staging), written_(start) {}
+
+    // The data before readEnd has been read.
+    void append(Bytes bytes, size_t readEnd) {
+        drain(readEnd);
+        for (const uint8_t byte : bytes) {
+            if (waiting_ == 0 && written_ < readEnd) {
+                data_[written_++] = byte;
+            } else {
+                staging_[(first_ + waiting_++) % staging_.size()] = byte;
+            }
+        }
+    }
+
+    void drain(size_t readEnd) {
+        for (; waiting_ > 0 && written_ < readEnd; --waiting_) {
+            data_[written_++] = staging_[first_];
+            first_ = (first_ + 1) % staging_.size();
+        }
+    }
+
+    size_t written() const { return written_; }
+
+private:
+    std::span<uint8_t> data_;
+    std::span<uint8_t> staging_;
+    size_t written_;
+    size_t first_ = 0;
+    size_t waiting_ = 0;
+};
+
 void unpackDeltas(Output& out, Bytes operands) {
     size_t value = operands[0];
     out.put(value);
@@ -138,15 +193,30 @@ void forEachPlaneByte(size_t length, size_t planes, Move&& move) {
 size_t img_PackDelta(std::span<uint8_t> out, Bytes in, int bytesPerPixel) {
     if (in.size() <= kLongestUnpacked) return in.size();
     Output output{out, sizeof(PackedImageData)};
-    std::array<uint8_t, kBlockBytes> planes;
-    for (size_t at = 0; at < in.size(); at += kBlockBytes) {
-        const Bytes block = in.subspan(at, std::min(kBlockBytes, in.size() - at));
-        img_Planarise(planes.data(), block, hasPlanes(bytesPerPixel) ? bytesPerPixel : 1);
-        packBlock(output, {planes.data(), block.size()});
-    }
-    const PackedImageData header{int32_t(output.length), int32_t(in.size()), uint8_t(bytesPerPixel), {}};
-    if (out.size() >= sizeof header) storeLittle(out.data(), header);
+    packBlocks(output, in, bytesPerPixel, [](size_t) {});
+    if (out.size() >= sizeof(PackedImageData)) storeHeader(out, output.length, in.size(), bytesPerPixel);
     return output.length;
+}
+
+PackedSize img_MeasurePacked(Bytes in, int bytesPerPixel) {
+    if (in.size() <= kLongestUnpacked) return {in.size(), 0};
+    Output output{{}, sizeof(PackedImageData)};
+    size_t lead = 0;
+    packBlocks(output, in, bytesPerPixel,
+               [&](size_t readEnd) { lead = std::max(lead, output.length - std::min(output.length, readEnd)); });
+    return {output.length, lead};
+}
+
+void img_PackInPlace(std::span<uint8_t> data, int bytesPerPixel, std::span<uint8_t> staging) {
+    std::array<uint8_t, kMostBlockCommands> commands;
+    Output blockOutput{commands};
+    OverWriter writer(data, sizeof(PackedImageData), staging);
+    packBlocks(blockOutput, data, bytesPerPixel, [&](size_t readEnd) {
+        writer.append({commands.data(), blockOutput.length}, readEnd);
+        blockOutput.length = 0;
+    });
+    writer.drain(data.size());
+    storeHeader(data, writer.written(), data.size(), bytesPerPixel);
 }
 
 size_t img_UnpackDelta(std::span<uint8_t> out, Bytes packed) {

@@ -26,18 +26,24 @@ FloatPoint firstPixel(FloatPoint at, const AffineMatrix& m) {
     return at;
 }
 
-// Under a fine scale the product tends to fall just short of a whole pixel, hence the hundredth.
-Fixed sideOffset(float origin, int size, float scale) {
+// Under a fine scale the product tends to fall just short of a whole pixel, hence the hundredth. In 16.16, and as
+// wide as the coordinate range, which an image may span from one end to the other.
+int64_t sideOffset(float origin, int size, float scale) {
     float offset = float(size) * scale;
     if (scale != 0 && std::fabs(scale) <= 0.9f && origin >= 0) offset += std::copysign(0.01f, offset);
-    return toFixed(std::clamp(offset, -kCoordinateLimit - origin, kCoordinateLimit - origin));
+    const float widest = 2 * kCoordinateLimit;
+    return std::isnan(offset) ? 0 : int64_t(double(std::clamp(offset, -widest, widest)) * kFixedOne);
 }
 
-// From the origin's coordinate to that of the last pixel.
+// From the origin's coordinate to that of the last pixel. The far edge is cut to the coordinate range itself, not to a
+// distance from the origin.
 Fixed farCoordinate(float origin, PixelPoint size, float scaleOfWidth, float scaleOfHeight) {
-    const Fixed extent = fixAdd(sideOffset(origin, size.x, scaleOfWidth), sideOffset(origin, size.y, scaleOfHeight));
-    const Fixed lastPixel = magnitude(extent) < kFixedOne ? 0 : extent < 0 ? -kFixedOne : kFixedOne;
-    return fixAdd(limitedToFixed(origin), extent - lastPixel);
+    constexpr int64_t limit = int64_t(kCoordinateLimit) * kFixedOne;
+    const int64_t near = limitedToFixed(origin);
+    const int64_t far = near + sideOffset(origin, size.x, scaleOfWidth) + sideOffset(origin, size.y, scaleOfHeight);
+    const int64_t extent = std::clamp(far, -limit, limit) - near;
+    const int64_t lastPixel = magnitude(extent) < kFixedOne ? 0 : extent < 0 ? -kFixedOne : kFixedOne;
+    return Fixed(near + extent - lastPixel);
 }
 
 FixedBox img_DeviceBox(FloatPoint origin, PixelPoint size, const AffineMatrix& m) {
