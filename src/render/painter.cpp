@@ -206,7 +206,7 @@ PixelBox pixelsOf(const HeldBox& box) {
 // Which pixels of the band the boxes painted so far cover: a bit for each pixel, in rows of 64-bit words, and for each
 // block of kBlockRows rows a bit for each of those words once it is covered in all of them. The boxes that lie below
 // others, which are most of them on a busy page, so cost a few tests of whole blocks.
-constexpr int kBlockRows = 8;
+constexpr int kBlockRows = 16;
 
 struct Coverage {
     uint64_t* bits;
