@@ -204,16 +204,16 @@ PixelBox pixelsOf(const HeldBox& box) {
 }
 
 // Which pixels of the band the boxes painted so far cover: a bit for each pixel, in rows of 64-bit words, and for each
-// block of kBlockRows rows a bit for each of those words once it is covered in all of them. The boxes that lie below
-// others, which are most of them on a busy page, so cost a few tests of whole blocks.
+// block of kBlockRows rows a bit for each of those words once it is covered in all of them that the boxes reach. The
+// boxes that lie below others, which are most of them on a busy page, so cost a few tests of whole blocks.
 constexpr int kBlockRows = 16;
 
 struct Coverage {
     uint64_t* bits;
     uint64_t* blocks;
-    int words;       // in a row of bits
-    int blockWords;  // in a row of blocks
-    int rows;
+    int words;        // in a row of bits
+    int blockWords;   // in a row of blocks
+    int top, bottom;  // the rows that the boxes reach; the bits of the others are left as they were
 
     uint64_t* row(int y) const { return bits + size_t(y) * words; }
     uint64_t* block(int y) const { return blocks + size_t(y / kBlockRows) * blockWords; }
@@ -230,9 +230,10 @@ bool isCovered(const uint64_t* block, int w0, int w1) {
     return covered;
 }
 
-// Notes the words w0..w1 of the block of row y that are now covered in all its rows.
+// Notes the words w0..w1 of the block of row y that are now covered in all its rows that the boxes reach.
 void noteCoveredWords(const Coverage& coverage, int y, int w0, int w1) {
-    const int first = y - y % kBlockRows, last = std::min(first + kBlockRows, coverage.rows) - 1;
+    const int blockTop = y - y % kBlockRows;
+    const int first = std::max(blockTop, coverage.top), last = std::min(blockTop + kBlockRows - 1, coverage.bottom);
     uint64_t* block = coverage.block(y);
     for (int word = w0; word <= w1; ++word) {
         const uint64_t bit = uint64_t(1) << (63 - word % 64);
@@ -272,12 +273,9 @@ bool forEachUncoveredRun(std::span<const HeldBox> boxes, VisitorOf&& visitorOf) 
     }
     const int rows = band.bandBottom - band.bandTop + 1;
     auto* bits = reinterpret_cast<uint64_t*>(cover.data());
-    const Coverage coverage = {bits, bits + size_t(rows) * words, words, blockWords, rows};
     int top = boxes[0].top, bottom = boxes[0].bottom;
     for (const HeldBox& box : boxes) top = std::min<int>(top, box.top), bottom = std::max<int>(bottom, box.bottom);
-    // Whole blocks, since their rows are all read to see whether a word is covered.
-    top -= top % kBlockRows;
-    bottom = std::min(bottom - bottom % kBlockRows + kBlockRows, rows) - 1;
+    const Coverage coverage = {bits, bits + size_t(rows) * words, words, blockWords, top, bottom};
     std::fill(coverage.row(top), coverage.row(bottom + 1), 0);
     std::fill(coverage.block(top), coverage.block(bottom) + blockWords, 0);
     for (size_t i = boxes.size(); i-- > 0;) coverBox(coverage, boxes[i], visitorOf(boxes[i]));
