@@ -29,8 +29,7 @@ const BandPaintState* nextPaintState(DlCursor ahead, int following) {
     for (int i = 0; i < std::min(following, 3); ++i) {
         const DlCommand command = ahead.word();
         if (dlOpcode(command) == DL_PAINT_STATE) return ahead.pointer<const BandPaintState>();
-        const bool inlineClip = dlHasClipReference(dlOpcode(command)) && dlClipReference(command) == kInlineClip;
-        ahead.skip((inlineClip ? 2 : 0) + dlOperandWords(command));
+        ahead.skip(dlFollowingWords(command));
     }
     return nullptr;
 }
