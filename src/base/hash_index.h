@@ -1,7 +1,9 @@
 // A hash table that owns its records, for the searches that must not grow with the page.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <span>
 
 #include "base/bytes.h"
@@ -20,8 +22,56 @@ inline uint64_t hashBytes(uint64_t hash, std::span<const uint8_t> bytes) {
     return hash;
 }
 
-// T has the fields `hash` and `pNext`, which belong to the table. A record never moves.
+// Records of their own, each freed when it leaves the table.
 template <class T>
+struct SeparateRecords {
+    T* make() { return mem_New<T>(); }
+    void destroy(T* record) { mem_Delete(record); }
+    void clear(std::span<T* const> buckets) {
+        for (T* first : buckets) mem_DeleteChain(first);
+    }
+};
+
+// Records packed in chunks in the order they came, and freed all together: for the many small records of a page, which
+// one allocation serves by the hundred and which are freed, and also read, in the order they were made. The chunks
+// grow from one of the smallest blocks, so that a page with few records takes no more than one record of its own
+// would.
+template <class T>
+class ChunkedRecords {
+public:
+    T* make() {
+        if (!last_ || last_->used == last_->capacity) {
+            const uint32_t capacity = last_ ? std::min(2 * last_->capacity, kLargest) : kFirst;
+            void* block = mem_Alloc(sizeof(Chunk) + capacity * sizeof(T));
+            if (!block) return nullptr;
+            Chunk* chunk = new (block) Chunk{nullptr, capacity, 0};
+            (last_ ? last_->pNext : first_) = chunk;
+            last_ = chunk;
+        }
+        return new (last_->records() + last_->used++) T();
+    }
+    void destroy(T* record) { *record = T(); }  // its room is freed with the rest
+    void clear(std::span<T* const>) {
+        for (Chunk* chunk = first_; chunk;) {
+            for (T& record : std::span(chunk->records(), chunk->used)) record.~T();
+            mem_Free(std::exchange(chunk, chunk->pNext));
+        }
+        *this = {};
+    }
+
+private:
+    static constexpr uint32_t kFirst = 4, kLargest = 256;
+    struct Chunk {
+        Chunk* pNext;
+        uint32_t capacity, used;
+        T* records() { return reinterpret_cast<T*>(this + 1); }
+    };
+    static_assert(alignof(T) <= alignof(Chunk));
+    Chunk *first_ = nullptr, *last_ = nullptr;
+};
+
+// T has the fields `hash` and `pNext`, which belong to the table. A record never moves.
+template <class T, class Records = SeparateRecords<T>>
 class HashIndex {
 public:
     // The first record with this hash that `matches` accepts, in no particular order.
@@ -35,7 +85,7 @@ public:
 
     // Null when memory has run out.
     T* add(uint64_t hash, T value) {
-        T* record = size_ < buckets_.size() || grow() ? mem_New<T>() : nullptr;
+        T* record = size_ < buckets_.size() || grow() ? records_.make() : nullptr;
         if (!record) return nullptr;
         *record = std::move(value);
         record->hash = uint32_t(hash);
@@ -48,12 +98,12 @@ public:
         T** place = &bucket(record->hash);
         while (*place != record) place = &(*place)->pNext;
         *place = record->pNext;
-        mem_Delete(record);
+        records_.destroy(record);
         --size_;
     }
 
     void clear() {
-        for (T* first : buckets_) mem_DeleteChain(first);
+        records_.clear(buckets_.span());
         *this = {};
     }
 
@@ -76,6 +126,7 @@ private:
 
     Block<T*> buckets_;
     size_t size_ = 0;
+    Records records_;
 };
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
 #include "render/painter.h"
 
+#include <bitset>
+
 #include "base/bit_rows.h"
 #include "render/image_spans.h"
 #include "render/rop.h"
@@ -171,26 +173,129 @@ void forEachPlainRow(const SpanPainter painter, const PixelBox box, PaintRow&& p
     }
 }
 
+// Rows are counted from the top of the band. Small, so that a band's boxes are held in few batches.
 struct HeldBox {
-    PixelBox box;  // within the clip
-    Rgb colour;
+    uint16_t left, top, right, bottom;  // within the clip
+    std::array<uint8_t, 3> colour;
     Tag tag;
 };
 
 // Enough for the boxes of a band to cover it many times over.
+constexpr int kHeldBoxes = 2048;
+
 struct HeldBoxes {
-    std::array<HeldBox, 1024> boxes;
+    std::array<HeldBox, kHeldBoxes> boxes;
     int count = 0;
 };
 
 HeldBoxes held;
 
 SpanPainter plainPainter(const HeldBox& box) {
-    SpanPainter painter = {box.tag, Pattern::brush, 0, {0, box.colour}};
+    SpanPainter painter = {box.tag, Pattern::brush, 0, {0, loadRgb(box.colour.data())}};
     painter.loop = SpanLoop::fill;
     painter.isPlainFill = true;
     painter.clip = bandPlayer.limits;
     return painter;
+}
+
+PixelBox pixelsOf(const HeldBox& box) {
+    const int top = bandPlayer.band.bandTop;
+    return {box.left, top + box.top, box.right, top + box.bottom};
+}
+
+// Which pixels of the band the boxes painted so far cover: a bit for each pixel, in rows of 64-bit words, and for each
+// block of kBlockRows rows a bit for each of those words once it is covered in all of them that the boxes reach. The
+// boxes that lie below others, which are most of them on a busy page, so cost a few tests of whole blocks.
+constexpr int kBlockRows = 16;
+
+struct Coverage {
+    uint64_t* bits;
+    uint64_t* blocks;
+    int words;        // in a row of bits
+    int blockWords;   // in a row of blocks
+    int top, bottom;  // the rows that the boxes reach; the bits of the others are left as they were
+
+    uint64_t* row(int y) const { return bits + size_t(y) * words; }
+    uint64_t* block(int y) const { return blocks + size_t(y / kBlockRows) * blockWords; }
+    static size_t bytesFor(const BandPlay& band, int words, int blockWords) {
+        const size_t rows = band.bandBottom - band.bandTop + 1;
+        return 8 * (rows * words + (rows + kBlockRows - 1) / kBlockRows * blockWords);
+    }
+};
+
+// Whether every word from w0 to w1 of the block row is covered.
+bool isCovered(const uint64_t* block, int w0, int w1) {
+    bool covered = true;
+    forEachSpanWord<uint64_t>(w0, w1, [&](int word, uint64_t mask) { covered &= (block[word] & mask) == mask; });
+    return covered;
+}
+
+// Notes the words w0..w1 of the block of row y that are now covered in all its rows that the boxes reach.
+void noteCoveredWords(const Coverage& coverage, int y, int w0, int w1) {
+    const int blockTop = y - y % kBlockRows;
+    const int first = std::max(blockTop, coverage.top), last = std::min(blockTop + kBlockRows - 1, coverage.bottom);
+    uint64_t* block = coverage.block(y);
+    for (int word = w0; word <= w1; ++word) {
+        const uint64_t bit = uint64_t(1) << (63 - word % 64);
+        if (block[word / 64] & bit) continue;
+        uint64_t all = ~uint64_t(0);
+        for (int row = first; row <= last && all == ~uint64_t(0); ++row) all &= coverage.row(row)[word];
+        if (all == ~uint64_t(0)) block[word / 64] |= bit;
+    }
+}
+
+// Covers the box, calling visit(y, x0, x1) for each run of pixels that nothing covered before.
+template <class Visit>
+void coverBox(const Coverage& coverage, const HeldBox& box, Visit&& visit) {
+    const int w0 = box.left / 64, w1 = box.right / 64;
+    for (int y = box.top; y <= box.bottom;) {
+        const int blockEnd = std::min(y - y % kBlockRows + kBlockRows - 1, int(box.bottom));
+        if (!isCovered(coverage.block(y), w0, w1)) {
+            for (int row = y; row <= blockEnd; ++row)
+                claimBitRun(coverage.row(row), box.left, box.right, [&](int x0, int x1) { visit(row, x0, x1); });
+            noteCoveredWords(coverage, y, w0, w1);
+        }
+        y = blockEnd + 1;
+    }
+}
+
+// Walks the held boxes from the last to the first. visitorOf(box) gives what is called for each run of the box that no
+// later box covers, as for coverBox. False, having called nothing, when the work buffer has no room for the coverage.
+template <class VisitorOf>
+bool forEachUncoveredRun(std::span<const HeldBox> boxes, VisitorOf&& visitorOf) {
+    // Colour bands leave the CMYK buffer unused, and the coverage stays clear of its tail.
+    const BandPlay& band = bandPlayer.band;
+    const int words = (band.wordsPerRow + 1) / 2, blockWords = (words + 63) / 64;
+    const std::span<uint8_t> cover = band_BorrowWorkBuffer(WorkBuffer::cmyk);
+    if (cover.size() < Coverage::bytesFor(band, words, blockWords)) {
+        if (!cover.empty()) band_ReturnWorkBuffer(WorkBuffer::cmyk);
+        return false;
+    }
+    const int rows = band.bandBottom - band.bandTop + 1;
+    auto* bits = reinterpret_cast<uint64_t*>(cover.data());
+    int top = boxes[0].top, bottom = boxes[0].bottom;
+    for (const HeldBox& box : boxes) top = std::min<int>(top, box.top), bottom = std::max<int>(bottom, box.bottom);
+    const Coverage coverage = {bits, bits + size_t(rows) * words, words, blockWords, top, bottom};
+    std::fill(coverage.row(top), coverage.row(bottom + 1), 0);
+    std::fill(coverage.block(top), coverage.block(bottom) + blockWords, 0);
+    for (size_t i = boxes.size(); i-- > 0;) coverBox(coverage, boxes[i], visitorOf(boxes[i]));
+    band_ReturnWorkBuffer(WorkBuffer::cmyk);
+    return true;
+}
+
+// Forgets the held boxes that later ones cover whole, which would paint nothing. Returns how many are left.
+int dropHiddenBoxes() {
+    std::bitset<kHeldBoxes> shows;
+    const std::span<const HeldBox> boxes(held.boxes.data(), held.count);
+    const auto marker = [&](const HeldBox& box) {
+        return [&shows, index = &box - boxes.data()](int, int, int) { shows.set(index); };
+    };
+    if (!forEachUncoveredRun(boxes, marker)) return held.count;
+    int kept = 0;
+    for (int i = 0; i < held.count; ++i) {
+        if (shows[i]) held.boxes[kept++] = held.boxes[i];
+    }
+    return held.count = kept;
 }
 
 }  // namespace
@@ -198,39 +303,31 @@ SpanPainter plainPainter(const HeldBox& box) {
 void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
     const PixelBox visible = intersection(box, painter.clip);
     if (isEmpty(visible)) return;
-    if (held.count == int(held.boxes.size())) band_RgbPaintHeldBoxes();
-    held.boxes[held.count++] = {visible, painter.ink.flip, painter.tagByte};
+    // On a busy page most of the held boxes lie under later ones. When too few of them do, holding more is not worth
+    // another walk.
+    if (held.count == kHeldBoxes && dropHiddenBoxes() > kHeldBoxes * 3 / 4) band_RgbPaintHeldBoxes();
+    const int top = bandPlayer.band.bandTop;
+    HeldBox& kept = held.boxes[held.count++];
+    kept = {uint16_t(visible.left),
+            uint16_t(visible.top - top),
+            uint16_t(visible.right),
+            uint16_t(visible.bottom - top),
+            {},
+            painter.tagByte};
+    storeRgb(kept.colour.data(), painter.ink.flip);
 }
 
 void band_RgbPaintHeldBoxes() {
     if (held.count == 0) return;
     const std::span<const HeldBox> boxes(held.boxes.data(), held.count);
     held.count = 0;
-    // One bit for each pixel of the band, in rows of 64-bit words, set once a later box has painted it. Colour bands
-    // leave the CMYK buffer unused, and the bits stay clear of its tail.
-    const BandPlay& band = bandPlayer.band;
-    const int wordsPerRow = (band.wordsPerRow + 1) / 2;
-    const std::span<uint8_t> cover = boxes.size() > 1 ? band_BorrowWorkBuffer(WorkBuffer::cmyk) : std::span<uint8_t>();
-    if (cover.size() < size_t(band.bandBottom - band.bandTop + 1) * wordsPerRow * 8) {
-        if (!cover.empty()) band_ReturnWorkBuffer(WorkBuffer::cmyk);
-        for (const HeldBox& box : boxes) band_RgbPaintBox(plainPainter(box), box.box);
-        return;
-    }
-    const auto coverRow = [&](int y) {
-        return reinterpret_cast<uint64_t*>(cover.data()) + size_t(y - band.bandTop) * wordsPerRow;
+    const auto painterOf = [](const HeldBox& box) {
+        return [painter = plainPainter(box)](int row, int x0, int x1) {
+            band_RgbSpanBrush(painter, painter.bandTop + row, x0, x1);
+        };
     };
-    int top = boxes[0].box.top, bottom = boxes[0].box.bottom;
-    for (const HeldBox& box : boxes) top = std::min(top, box.box.top), bottom = std::max(bottom, box.box.bottom);
-    std::fill(coverRow(top), coverRow(bottom + 1), 0);
-    for (size_t i = boxes.size(); i-- > 0;) {
-        const HeldBox& box = boxes[i];
-        const SpanPainter painter = plainPainter(box);
-        for (int y = box.box.top; y <= box.box.bottom; ++y) {
-            claimBitRun(coverRow(y), box.box.left, box.box.right,
-                        [&](int x0, int x1) { band_RgbSpanBrush(painter, y, x0, x1); });
-        }
-    }
-    band_ReturnWorkBuffer(WorkBuffer::cmyk);
+    if (boxes.size() > 1 && forEachUncoveredRun(boxes, painterOf)) return;
+    for (const HeldBox& box : boxes) band_RgbPaintBox(plainPainter(box), pixelsOf(box));
 }
 
 void band_RgbRopPixel(uint8_t* pixel, Rgb source) {

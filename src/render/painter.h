@@ -92,8 +92,9 @@ void band_RgbPaintBox(const SpanPainter& painter, const PixelBox& box);
 
 // Plain boxes that come one after another, as those of charts and tables do, are held back and then painted from the
 // last to the first, each only where no later one lies, so that every pixel is written once however often they
-// overlap. A plain fill does not read what it covers, so the band is as if they had been painted in order. Anything
-// else that paints, and the end of the band, must first paint the held boxes.
+// overlap; while they wait, those that later ones cover whole are forgotten. A plain fill does not read what it covers,
+// so the band is as if they had been painted in order. Anything else that paints, and the end of the band, must first
+// paint the held boxes.
 void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box);
 void band_RgbPaintHeldBoxes();
 // The pixels of `box` whose bit is set; `rows` starts at the row for box.top and the bit for column objectX.

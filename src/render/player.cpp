@@ -23,6 +23,17 @@ void takeStateWord(DlCommand word) {
     player.readsDest = player.paintTx || player.sourceTx || !rop_IgnoresDest(player.rop_CurrentIndex);
 }
 
+// The next paint state that one of the few commands after the cursor takes, or null; `following` commands of the band
+// are left.
+const BandPaintState* nextPaintState(DlCursor ahead, int following) {
+    for (int i = 0; i < std::min(following, 3); ++i) {
+        const DlCommand command = ahead.word();
+        if (dlOpcode(command) == DL_PAINT_STATE) return ahead.pointer<const BandPaintState>();
+        ahead.skip(dlFollowingWords(command));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void band_RgbBeginBand(const BandPlay& band) {
@@ -35,7 +46,14 @@ int band_RgbPlayList(const BandPlay& band) {
     for (int count = band.commandCount; count > 0 && !memoryState.memFailed; --count) {
         const DlCommand command = cursor.word();
         switch (dlOpcode(command)) {
-            case DL_PAINT_STATE: takePaintState(*cursor.pointer<const BandPaintState>()); break;
+            case DL_PAINT_STATE:
+                takePaintState(*cursor.pointer<const BandPaintState>());
+                // On a page of many colours the states are read in an order that the processor cannot foresee.
+                if (const auto* next = reinterpret_cast<const uint8_t*>(nextPaintState(cursor, count - 1))) {
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(next + sizeof(BandPaintState) - 1);
+                }
+                break;
             case DL_STATE: takeStateWord(command); break;
             case DL_PHASE: break;
             case DL_GROUP: band_RgbPatternGroup(command); break;

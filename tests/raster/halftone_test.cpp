@@ -168,6 +168,10 @@ TEST_F(HalftoneStates, AreFoundAgainAmongManyAndStaySmall) {
     EXPECT_LT(memBudget.used - before, 40000 * 160);
     ht_FreeHalftoneState(states[7]);
     EXPECT_EQ(ht_PageStateCount(), 39999u);
+    EXPECT_EQ(select(7 * 401)->rgb(), Rgb(7 * 401));
+    EXPECT_EQ(ht_PageStateCount(), 40000u);
+    ht_FreePageStates();
+    EXPECT_EQ(memBudget.used, before);
 }
 
 TEST_F(HalftoneStates, DifferByStateWord) {

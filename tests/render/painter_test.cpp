@@ -206,24 +206,27 @@ TEST(RasterOperations, NullBrushFillsOnlyWhereThePatternPlaysNoPart) {
 }
 
 // Plain boxes are painted last first, each only where no later one lies; the page must be as if painted in order. A
-// box that reads what lies below, a clip, a slanted shape and more boxes than are held at once all come between them.
+// box that reads what lies below, a clip, a slanted shape and more boxes than are held at once all come between them:
+// in the first band most of them lie under later ones, in the second none does.
 TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
     constexpr int kWidth = 545, kHeight = 610, kCopyBrush = 0xF0, kXorBrush = 0x5A;
     std::vector<Rgb> expected(kWidth * kHeight, kWhite);
+    std::vector<bool> painted(kWidth * kHeight);
     const auto paint = [&](PixelBox box, Rgb colour, bool xors) {
         for (int y = std::max(box.top, 0); y <= std::min(box.bottom, kHeight - 1); ++y) {
             for (int x = std::max(box.left, 0); x <= std::min(box.right, kWidth - 1); ++x) {
                 Rgb& pixel = expected[y * kWidth + x];
                 pixel = xors ? pixel ^ colour : colour;
+                painted[y * kWidth + x] = true;
             }
         }
     };
     std::mt19937 random(7);
     const auto below = [&](int n) { return int(random() % n); };
     Job job = Job::onPage().noPen();
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 4500; ++i) {
         // Most of them crowd into the first band, more of them than are held at once.
-        const int x = below(kWidth), y = i % 3 ? below(120) : below(kHeight), width = 1 + below(60);
+        const int x = below(kWidth), y = i % 3 ? below(120) : below(kHeight), width = 1 + below(i % 4 ? 60 : 300);
         const int height = 1 + below(i % 3 ? 40 : 150);
         const Rgb colour = random() & kWhite;
         const bool xors = i < 1000 && i % 101 == 50, asPath = i % 7 == 3, clipped = i % 500 == 250;
@@ -241,6 +244,13 @@ TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
         if (clipped) job.op(Op::PopGS);
         paint(box, colour, xors);
     }
+    // Small boxes side by side, some of them white.
+    for (int i = 0; i < 2200; ++i) {
+        const int x = i % 100 * 5, y = 300 + i / 100 * 4;
+        const Rgb colour = i % 9 ? Rgb(random() & kWhite) : kWhite;
+        job.brush(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)).rectangle(x, y, x + 3, y + 2);
+        paint({x, y, x + 2, y + 1}, colour, false);
+    }
     // A slanted shape is painted after the boxes below it.
     job.brush(4, 5, 6).rop(kCopyBrush).rectangle(150, 30, 200, 90);
     paint({150, 30, 199, 89}, 0x060504, false);
@@ -252,7 +262,10 @@ TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const auto within = [x, y](const PixelBox& box) { return !isEmpty(intersection(box, {x, y, x, y})); };
-            if (!within(slanted) || within(inside)) wrong += page.at(x, y) != expected[y * kWidth + x];
+            if (!within(slanted) || within(inside)) {
+                wrong += page.at(x, y) != expected[y * kWidth + x];
+                wrong += (page.tagAt(x, y) != 0) != painted[y * kWidth + x];
+            }
         }
     }
     EXPECT_EQ(wrong, 0);

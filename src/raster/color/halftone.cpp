@@ -8,7 +8,7 @@
 namespace vesk {
 namespace {
 
-HashIndex<HalftoneState> pageStates;
+HashIndex<HalftoneState, ChunkedRecords<HalftoneState>> pageStates;
 
 uint64_t hashOf(const HalftoneState& state) {
     const uint64_t colour = loadRgb(state.colour.data()) | uint64_t(state.stateWord) << 32;

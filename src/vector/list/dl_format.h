@@ -77,11 +77,15 @@ constexpr uint32_t dlOperandWords(DlCommand command) {
     }
 }
 
+// The words that follow a command word: an inline clip pointer, then the operands.
+constexpr uint32_t dlFollowingWords(DlCommand command) {
+    const bool inlineClip = dlHasClipReference(dlOpcode(command)) && dlClipReference(command) == kInlineClip;
+    return (inlineClip ? 2 : 0) + dlOperandWords(command);
+}
+
 // What a command adds to the size of its pattern group: all its words, except that an image counts 2.
 constexpr uint32_t dlCountedSize(DlCommand command) {
-    if (dlIsImage(dlOpcode(command))) return 2;
-    const bool inlineClip = dlHasClipReference(dlOpcode(command)) && dlClipReference(command) == kInlineClip;
-    return 1 + (inlineClip ? 2 : 0) + dlOperandWords(command);
+    return dlIsImage(dlOpcode(command)) ? 2 : 1 + dlFollowingWords(command);
 }
 
 constexpr uint32_t packHalves(int low, int high) { return uint32_t(high) << 16 | (uint32_t(low) & 0xFFFF); }
