@@ -222,7 +222,7 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
 }
 
 bool ge_FillPath(Path path, FillRule rule, bool exteriorFill, TrapezoidOut out) {
-    if (vector_ExceedsRange(path) && !vector_LimitPathRange(path, true)) return false;
+    if (vector_ExceedsRange(path) && !vector_LimitPathRange(path)) return false;
     EdgeTable table = ge_NewEdgeTable();
     ge_PathToEdges(table, path);
     return ge_ScanConvert(table, rule, exteriorFill, out);
