@@ -254,5 +254,20 @@ TEST(ScanLines, ObeyEveryClip) {
     }
 }
 
+TEST(ScanLines, BlockLeftOpenOnANewPageKeepsTheBrushAndClipOfItsStart) {
+    Bytes lines = {3};
+    for (int y = 50; y < 550; ++y) lines = std::move(lines) + scanLine(40, y, {0, 200, 0, 240});
+    const auto scanned = [&](Job job) {
+        return job.op(Op::ScanLineRel, Id::NumberOfScanLines, uint16(500)).data(lines).op(Op::EndScan);
+    };
+    for (const ClipCase& clip : clipCases()) {
+        Job started = clip.page;
+        started.brush(9, 99, 199).op(Op::BeginScan);
+        Job later = started;
+        later.op(Op::ScanLineRel).data(Bytes{3} + scanLine(400, 20, {0, 50})).endPage().beginPage();
+        EXPECT_EQ(print(scanned(later)), print(scanned(started))) << clip.name;
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test
