@@ -19,6 +19,7 @@ PAGES = [
     ('30 pages of dense text', 'text', 30, 0),
     ('3,000 curved fills and strokes', 'curves', 3000, 0),
     ('40,000 rectangles, each of its own colour', 'rectangles', 40000, 0),
+    ('one polygon of 20,000 random points, even-odd', 'polygon', 20000, 0),
     ('photograph of 2100 x 2100, upright', 'photograph', 2100, 0),
     ('the same, turned by 90 degrees', 'photograph', 2100, 90),
 ]

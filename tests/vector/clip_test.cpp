@@ -25,6 +25,28 @@ TEST(Clip, IntersectsEveryClipWithRectanglesAndPaths) {
     }
 }
 
+// Spans within a region row that holds one box pass whole, as under a producer's clip to the page; a second box beside
+// it makes every row a walk through both.
+TEST(Clip, SpansInARegionOfOneBoxAsInTheWalkOfTheRegion) {
+    std::mt19937 random(7);
+    Job oneBox = Job::onPage().moveTo(40, 30).lineTo(300, 30).lineTo(300, 590).lineTo(40, 590);  // left open
+    Job twoBoxes = oneBox;
+    // A speck in the last band widens the clip's bounds beyond the box of the rows above it.
+    oneBox.moveTo(510, 595).lineTo(540, 595).lineTo(540, 600).lineTo(510, 600).clipToPath();
+    twoBoxes.moveTo(510, 30).lineTo(540, 30).lineTo(540, 600).lineTo(510, 600).clipToPath();
+    for (int round = 0; round < 4; ++round) {
+        Coordinates points = randomPoints(random, 60 + 300 * round);
+        for (size_t i = 0; i < points.size(); i += 2) points[i] = points[i] * 500 / 700;  // clear of the second box
+        const auto filled = [&](Job job) {
+            return print(
+                job.noPen().op(Op::SetFillMode, Id::FillMode, ubyte(round % 2)).polygon(points).op(Op::PaintPath));
+        };
+        const PrintedPage page = filled(oneBox);
+        EXPECT_GT(page.paintedCount(), 10000);
+        EXPECT_EQ(page, filled(twoBoxes)) << round;
+    }
+}
+
 TEST(Clip, EmptyAndDegenerateClips) {
     const int wholePage = (640 - 95) * (800 - 190);
     const std::pair<Job, int> cases[] = {

@@ -88,6 +88,65 @@ TEST(Fill, PathsFarOffThePageKeepTheirInside) {
         huge, [](double, double y) { return y - 100.5; }, 2.5));
 }
 
+// Shapes all of whose outline lies far beyond the range box, so that the page is inside them.
+TEST(Fill, OutlinesThatNeverComeNearThePageSurroundIt) {
+    const Coordinates hole = cornersOf(100, 150, 300, 450);
+    const auto addHole = [&](Job& job, int scaledBy) {
+        job.moveTo(hole[0] / scaledBy, hole[1] / scaledBy);
+        for (size_t i = 2; i < hole.size(); i += 2) job.lineTo(hole[i] / scaledBy, hole[i + 1] / scaledBy);
+        job.op(Op::CloseSubPath);
+    };
+    struct Outline {
+        const char* name;
+        int scaledBy;
+        std::function<void(Job&)> add;
+    };
+    const Outline outlines[] = {
+        {"turned square", 1,
+         [](Job& job) {
+             job.polygon({0, -30000, 30000, 0, 0, 30000, -30000, 0});
+         }},
+        {"scaled triangle", 2,
+         [](Job& job) {
+             job.polygon({-30000, 30000, 30000, 30000, 0, -30000});
+         }},
+        {"ellipse", 1,
+         [](Job& job) { job.op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(-30000, -30000, 30000, 30000)); }},
+        {"chord", 1,
+         [](Job& job) {
+             job.op(Op::NewPath)
+                 .op(Op::ChordPath, {{Id::BoundingBox, box(-31000, -31000, 31000, 31000)},
+                                     {Id::StartPoint, xy(31000, 31000)},
+                                     {Id::EndPoint, xy(-31000, 31000)}});
+         }},
+    };
+    const Shape page = [](double, double) { return 1e9; };
+    const Shape inHole = polygonShape(hole);
+    const Coordinates kite = {260, 10, 500, 300, 240, 600, 20, 280, 250, 330};
+    for (const Outline& outline : outlines) {
+        const auto start = [&](Job job, bool withHole) {
+            scale(job, float(outline.scaledBy));
+            outline.add(job);
+            if (withHole) addHole(job, outline.scaledBy);
+            return job;
+        };
+        const auto clipped = [&](Job job, bool exterior) {
+            job.op(Op::SetClipMode, Id::ClipMode, ubyte(1)).op(Op::SetClipReplace, Id::ClipRegion, ubyte(exterior));
+            return print(scale(job, 1).rectangle(0, 0, 640, 800));
+        };
+        EXPECT_TRUE(covers(print(start(fillPage(), false).op(Op::PaintPath)), page)) << outline.name;
+        EXPECT_TRUE(covers(print(start(Job::onPage().penWidth(40), false).op(Op::PaintPath)), page)) << outline.name;
+        EXPECT_TRUE(covers(print(start(fillPage(), true).op(Op::SetFillMode, Id::FillMode, ubyte(1)).op(Op::PaintPath)),
+                           outside(inHole)))
+            << outline.name;
+        EXPECT_TRUE(covers(clipped(start(fillPage(), true), false), outside(inHole))) << outline.name;
+        EXPECT_TRUE(covers(clipped(start(fillPage(), true), true), inHole)) << outline.name;
+        Job intersected = start(fillPage().polygon(kite).clipToPath(), false);
+        intersected.op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0));
+        EXPECT_TRUE(covers(print(scale(intersected, 1).rectangle(0, 0, 640, 800)), polygonShape(kite))) << outline.name;
+    }
+}
+
 TEST(Fill, BannerIsFilledBelowTheUsualRange) {
     const PrintedPage page =
         print(Job::onPage(200, 20000).noPen().polygon({10, 19000, 90, 19000, 50, 19500}).op(Op::PaintPath));
@@ -192,6 +251,21 @@ TEST(ScanLines, ObeyEveryClip) {
         Job job = clip.page;
         job.op(Op::BeginScan).op(Op::ScanLineRel, Id::NumberOfScanLines, uint16(500)).data(lines).op(Op::EndScan);
         EXPECT_TRUE(covers(print(job), polygonShape(cornersOf(40, 50, 481, 550)) & clip.visible)) << clip.name;
+    }
+}
+
+TEST(ScanLines, BlockLeftOpenOnANewPageKeepsTheBrushAndClipOfItsStart) {
+    Bytes lines = {3};
+    for (int y = 50; y < 550; ++y) lines = std::move(lines) + scanLine(40, y, {0, 200, 0, 240});
+    const auto scanned = [&](Job job) {
+        return job.op(Op::ScanLineRel, Id::NumberOfScanLines, uint16(500)).data(lines).op(Op::EndScan);
+    };
+    for (const ClipCase& clip : clipCases()) {
+        Job started = clip.page;
+        started.brush(9, 99, 199).op(Op::BeginScan);
+        Job later = started;
+        later.op(Op::ScanLineRel).data(Bytes{3} + scanLine(400, 20, {0, 50})).endPage().beginPage();
+        EXPECT_EQ(print(scanned(later)), print(scanned(started))) << clip.name;
     }
 }
 

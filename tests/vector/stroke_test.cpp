@@ -148,6 +148,30 @@ TEST(Stroke, DashesFarFromThePageKeepTheirPhaseAndCostNothing) {
     EXPECT_EQ(run(zigzag.op(Op::PaintPath).end(), {.memoryLimit = 20'000'000}).fault, Fault{});
 }
 
+// Beyond the range box the pen follows the path as far as the page can tell; 70 pixels bring the pattern back.
+TEST(Stroke, LinesBeyondTheRangeKeepTheirPhaseAndGainNoEdge) {
+    const Job pen = withPen(Job::onPage(), 6, roundCap, roundJoin);
+    const Job dashes = dashed(pen, {20, 10, 5});
+    const Job stretched = dashed(Job(pen).op(Op::SetPageScale, Id::PageScale, real32Xy(2, 1)), {20, 10, 5});
+    struct Case {
+        const Job& job;
+        Coordinates far, near;
+    };
+    const Case cases[] = {
+        {dashes, {-70 * 300, 50, 70 * 300, 50}, {-70, 50, 700, 50}},
+        {dashes, {-70 * 300, 50, 70 * 300, 50, 70 * 300, 120, -70 * 300, 120}, {-70, 50, 700, 50, 700, 120, -70, 120}},
+        {dashes, {0, 50, 20000, 50, 20000, 120, -70, 120}, {0, 50, 10515, 50, 10515, 120, -70, 120}},
+        {dashes, {-21000, -28000, 21000, 28000}, {-42, -56, 840, 1120}},  // 70 pixels for each 14 steps of (3, 4)
+        {stretched,
+         {-70 * 150, 50, 70 * 150, 50, 70 * 150, 120, -70 * 150, 120},
+         {-70 * 90, 50, 70 * 90, 50, 70 * 90, 120, -70 * 90, 120}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stroked(c.job, c.far), stroked(c.job, c.near)) << &c - cases;
+
+    const Coordinates vee = {-20000, 500, 320, 100, 20000, 500};  // a closing edge would cross the page
+    EXPECT_TRUE(covers(stroked(pen, vee), roundStroke(vee, 6), 2));
+}
+
 TEST(Stroke, DashesGoRoundCornersAndCarryCaps) {
     const Shape pieces = roundStroke({100, 100, 200, 100}, 20) | roundStroke({260, 100, 300, 100, 300, 160}, 20) |
                          roundStroke({300, 220, 300, 300}, 20);

@@ -108,6 +108,29 @@ bool overlapsStrictly(const RegionTrapezoid& part, const FixedBox& box) {
            part.yBottom > box.top;
 }
 
+size_t spanRowHint = 0;  // where the last span was found
+
+// A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
+// the walk of the region would come to the same.
+bool liesInSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
+    if (!pathBlock.clipRegion || trapezoid.isUpright()) return false;
+    const Array<RegionRow>& rows = pathBlock.clipRegion->rows;
+    const auto holds = [&](size_t row) {
+        return row < rows.size() && rows[row].y0 <= bounds.top && bounds.bottom <= rows[row].y1;
+    };
+    if (!holds(spanRowHint) && !holds(++spanRowHint)) {
+        spanRowHint = size_t(std::partition_point(rows.begin(), rows.end(),
+                                                  [&](const RegionRow& above) { return above.y1 < bounds.top; }) -
+                             rows.begin());
+        if (!holds(spanRowHint)) return false;
+    }
+    const RegionRow& row = rows[spanRowHint];
+    if (row.count != 1) return false;
+    const RegionTrapezoid& part = pathBlock.clipRegion->of(row)[0];
+    return part.isUpright() && !part.hasNoArea() && overlapsStrictly(part, bounds) &&
+           contains(part.uprightBox(), outerBox(trapezoid));
+}
+
 }  // namespace
 
 bool ge_ClipTrapezoid(const FillTrapezoid& trapezoid, FixedBox box) {
@@ -168,6 +191,7 @@ bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box) {
 bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid) {
     if (trapezoid.hasNoArea()) return true;
     const FixedBox bounds = {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
+    if (liesInSoleBox(trapezoid, bounds)) return fillOutputs.fillTrapezoidOut(trapezoid);
     return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
         if (!overlapsStrictly(part, bounds)) return true;
         if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);

@@ -1,4 +1,6 @@
 // PaintPath, and the operators that build one shape and paint it.
+#include <optional>
+
 #include "base/attributes.h"
 #include "vector/clip/paint_clip.h"
 #include "vector/clip/trapezoid_clip.h"
@@ -114,6 +116,15 @@ bool stroke(const Path& path, const FloatBox& inked, bool recorded) {
     return !memoryState.memFailed;
 }
 
+// How the pen measures its dashes, in 16.16 units of device or user space.
+std::optional<DashRuler> dashRuler() {
+    if (pen.solidPen || pen.dash.period == 0) return std::nullopt;
+    const double cycle = 2.0 * double(pen.dash.period);  // an odd number of elements repeats after two passes
+    if (pen.isotropic) return DashRuler{{kFixedOne, 0, 0, kFixedOne}, cycle};
+    const FixedMatrix& m = pen.inverseCtm;
+    return DashRuler{{double(m[0]), double(m[1]), double(m[2]), double(m[3])}, cycle};
+}
+
 // False when memory ran out.
 bool paint(Path path) {
     const uint8_t effective = graphicsState.effectiveRop3;
@@ -121,12 +132,18 @@ bool paint(Path path) {
     bool fills =
         effective != kRopKeepDest && !(effective == kRopNullPattern && colorState.brush.kind == SourceKind::null);
     bool strokes = colorState.pen.kind != SourceKind::null || (fills && graphicsState.rop3 == kRopWhite);
-    if (!vector_IsRectanglePath(path) && vector_ExceedsRange(path) && !vector_LimitPathRange(path, !strokes))
-        return false;
+    if (strokes) vector_SetupStroke();
+    // Far off the page, the fill and the pen follow paths of their own.
+    const bool far = !vector_IsRectanglePath(path) && vector_ExceedsRange(path);
+    Path outline = path;
+    if (far) {
+        const std::optional<DashRuler> ruler = dashRuler();
+        if (strokes && !vector_LimitStrokeRange(outline, ruler ? &*ruler : nullptr)) return false;
+        if (fills && !vector_LimitPathRange(path)) return false;
+    }
 
     // A pen can reach into the clip from a path that lies beside it.
-    if (strokes) vector_SetupStroke();
-    const FloatBox inked = grown(path.box, strokes ? vector_PenReach(path.isRectangle) : 0);
+    const FloatBox inked = grown(outline.box, strokes ? vector_PenReach(outline.isRectangle) : 0);
     const Visibility visibility = vector_PathClipTest(path.box);
     fills = fills && visibility != Visibility::hidden && hasArea(fillBoxOf(path));
     strokes = strokes && vector_PathClipTest(inked) != Visibility::hidden;
@@ -134,8 +151,8 @@ bool paint(Path path) {
 
     if (!ge_SetupPaintClip()) return false;
     fillOutputs = {ge_EmitTrapezoid, ge_EmitLine, ge_EmitRect};
-    const bool oneWalk = fills && strokes && !path.isRectangle;
-    const bool painted = (!fills || fill(path, visibility, oneWalk)) && (!strokes || stroke(path, inked, oneWalk));
+    const bool oneWalk = fills && strokes && !path.isRectangle && !far;
+    const bool painted = (!fills || fill(path, visibility, oneWalk)) && (!strokes || stroke(outline, inked, oneWalk));
     paintCmds.commands.truncate(0);
     writer.bigStampNoCost = false;
     return painted;

@@ -17,11 +17,22 @@ constexpr uint8_t kScanFormat = 3;
 constexpr uint8_t kBytePairs = 0;
 constexpr uint8_t kWordPairs = 2;
 
+// What BeginScan found: a block left open across EndPage paints the pages that follow with it.
+struct ScanSetting {
+    Path clipPath;
+    ClipFlags clipFlags;
+    Shared<ClipRegion> clipRegion;  // built for the page being drawn
+    PaintSource brush;
+    DlCommand stateWord = 0;
+};
+
 struct ScanState {
     bool scanBegun = false;
     bool scanLineSeen = false;
     bool visible = false;
     int pageSerial = 0;  // the clip and the brush were set up for this page
+    int firstPageSerial = 0;
+    ScanSetting setting;
 };
 
 ScanState scan;
@@ -66,7 +77,7 @@ void paintOutsideRectangle(const FixedBox& run) {
 }
 
 void paintRun(const FixedBox& run) {
-    if (!scan.visible || scan.pageSerial != writer.dlPageSerial) return;
+    if (!scan.visible) return;
     switch (paintClip.paintClipMode) {
         case PaintClipMode::insideRectangle: return paintInsideRectangle(run);
         case PaintClipMode::outsideRectangle: return paintOutsideRectangle(run);
@@ -124,6 +135,42 @@ int paintLines(uint32_t lineCount, uint32_t announcedLength) {
     return kernel_CheckDataLength(announcedLength, reader.consumed, Subsystem::kernel);
 }
 
+// False when memory ran out.
+bool setUpPainting() {
+    const ScanSetting& setting = scan.setting;
+    scan.visible = !clip_HidesEverything(1, 1) && setting.brush.kind != SourceKind::null;
+    writer.curStateWord = setting.stateWord;
+    scan.pageSerial = writer.dlPageSerial;
+    return !scan.visible ||
+           (ge_SetupPaintClip() && ge_SetupBrush(setting.brush, setting.brush.matrixSet, ObjectClass::vector));
+}
+
+// On a later page the clip of BeginScan stands in for the page's own while the runs are painted.
+struct BeginScanClip {
+    bool lent = scan.firstPageSerial != writer.dlPageSerial;
+
+    BeginScanClip() { swapped(); }
+    ~BeginScanClip() { swapped(); }
+    BeginScanClip(const BeginScanClip&) = delete;
+    BeginScanClip& operator=(const BeginScanClip&) = delete;
+
+    void swapped() const {
+        if (!lent) return;
+        std::swap(pathBlock.clipPath, scan.setting.clipPath);
+        std::swap(pathBlock.clipFlags, scan.setting.clipFlags);
+        std::swap(pathBlock.clipRegion, scan.setting.clipRegion);
+    }
+};
+
+int paintLinesOnThisPage(uint32_t lineCount, uint32_t announcedLength) {
+    const BeginScanClip clip;
+    if (scan.pageSerial != writer.dlPageSerial) {
+        if (clip.lent) pathBlock.clipRegion = {};  // it was built for an earlier page
+        if (!setUpPainting()) return error_OutOfMemory();
+    }
+    return paintLines(lineCount, announcedLength);
+}
+
 }  // namespace
 
 void scan_ResetState() {
@@ -139,13 +186,13 @@ void scan_ResetAtSessionEnd() {
 int BeginScan() {
     if (!kernel_CheckNoAttributes()) return 0;
     if (!nearlyKeepsAxes(graphicsState.ctm)) return error_SetDetailed(Error::InternalError, Subsystem::scanLine, 22);
-    const PaintSource& brush = colorState.brush;
-    const bool visible = !clip_HidesEverything(1, 1) && brush.kind != SourceKind::null;
-    writer.curStateWord = dlStateWord(graphicsState.effectiveRop3);
-    if (visible && !(ge_SetupPaintClip() && ge_SetupBrush(brush, brush.matrixSet, ObjectClass::vector))) {
-        return error_OutOfMemory();
-    }
-    scan = {.scanBegun = true, .visible = visible, .pageSerial = writer.dlPageSerial};
+    scan = {.scanBegun = true,
+            .firstPageSerial = writer.dlPageSerial,
+            .setting = {.clipPath = pathBlock.clipPath,
+                        .clipFlags = pathBlock.clipFlags,
+                        .brush = colorState.brush,
+                        .stateWord = dlStateWord(graphicsState.effectiveRop3)}};
+    if (!setUpPainting()) return error_OutOfMemory();
     paintClip.keepThinPieces = true;
     kernel_ExpectOperator(Opcode::ScanLineRel);
     return 1;
@@ -158,7 +205,7 @@ int ScanLineRel() {
     if (!kernel_CheckAttributes(rules)) return 0;
     const std::optional<uint32_t> length = kernel_ReadDataLength();
     if (!length || !kernel_CheckDataSource(Subsystem::image)) return 0;
-    if (*length > 0 && !paintLines(kernel_Unsigned(AttributeId::NumberOfScanLines, 1), *length)) return 0;
+    if (*length > 0 && !paintLinesOnThisPage(kernel_Unsigned(AttributeId::NumberOfScanLines, 1), *length)) return 0;
     scan.scanLineSeen = true;
     kernel_ExpectOperator(Opcode::ScanLineRel, Opcode::EndScan);
     return 1;

@@ -10,6 +10,7 @@ using Position = Point<double>;
 
 constexpr double kRange = 13170;
 constexpr double kOutsideFlatness = 1;
+constexpr double kShortestRun = 1.0 / 256;  // pixels; the stroker passes over anything shorter
 
 // A banner longer than the range moves it along; its extent stays below 32768 pixels.
 Box<double> range() {
@@ -20,45 +21,90 @@ Box<double> range() {
 
 Position positionOf(const PathPoint& point) { return {point.at.x, point.at.y}; }
 
+FloatPoint stored(Position p) { return {float(p.x), float(p.y)}; }
+
 // Writes the limited path, one point of the original at a time.
 struct Limiter {
+    bool forStroke = false;
+    const DashRuler* ruler = nullptr;  // only for a dashed stroke
     Box<double> box = range();
     Path out;
     Position start{}, current{};
-    bool entered = false;  // the subpath has left the boundary
+    bool entered = false;  // the subpath has been written from its start (a fill) or from where it left the boundary
+    double unpaid = 0;     // the pattern's length outside that the written subpath does not have yet
     bool ok = true;
 
     Position clamped(Position p) const {
         return {std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
     }
     bool holds(Position p) const { return clamped(p) == p; }
+    bool onOneSide(Position a, Position b) const {
+        return (a.x == b.x && (a.x == box.left || a.x == box.right)) ||
+               (a.y == b.y && (a.y == box.top || a.y == box.bottom));
+    }
 
-    void put(Position p, PointKind kind) { ok = ok && vector_PathAddPoint(out, {float(p.x), float(p.y)}, kind); }
+    void put(Position p, PointKind kind) { ok = ok && vector_PathAddPoint(out, stored(p), kind); }
 
-    // While a subpath only runs along one side, its start moves along: a dash pattern begins where the line enters.
-    void putLine(Position p) {
+    double measure(Position from, Position to) const {
+        const std::array<double, 4>& m = ruler->toDashUnits;
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        return std::hypot(dx * m[0] + dy * m[2], dx * m[1] + dy * m[3]);
+    }
+
+    void enter(Position at) {
+        entered = true;
+        put(at, PointKind::moveTo);
+    }
+
+    // To and fro along the side on which `at` lies, until the pen's phase has caught up with the path's.
+    void payDashes(Position at) {
+        const double owed = std::fmod(std::fmod(unpaid, ruler->cycle) + ruler->cycle, ruler->cycle);
+        unpaid = 0;
+        const bool vertical = at.x == box.left || at.x == box.right;
+        if (!vertical && at.y != box.top && at.y != box.bottom) return;
+        const Position unit = vertical ? Position{0, 1} : Position{1, 0};
+        const double perPixel = measure({0, 0}, unit);
+        const double before = vertical ? at.y - box.top : at.x - box.left;
+        const double after = vertical ? box.bottom - at.y : box.right - at.x;
+        const double reach = owed / perPixel / 2;  // each way
+        if (!(reach >= kShortestRun)) return;
+        const int turns = int(std::ceil(reach / std::max(before, after)));
+        const double leg = after >= before ? reach / turns : -reach / turns;
+        for (int i = 0; i < turns; ++i) {
+            put({at.x + unit.x * leg, at.y + unit.y * leg}, PointKind::lineTo);
+            put(at, PointKind::lineTo);
+        }
+    }
+
+    // A stretch of a line between crossings of the box's lines: its image on the box is straight, and it either lies
+    // inside or on a side.
+    void piece(Position from, Position to) {
         if (!ok) return;
-        const FloatPoint last = out.last().at;
-        const bool alongSide = (last.x == p.x && (p.x == box.left || p.x == box.right)) ||
-                               (last.y == p.y && (p.y == box.top || p.y == box.bottom));
-        if (alongSide && positionOf(out.last()) == p) return;
-        entered = entered || !alongSide;
-        put(p, entered ? PointKind::lineTo : PointKind::moveTo);
+        const Position a = clamped(from), b = clamped(to);
+        if (onOneSide(a, b)) {
+            if (ruler) unpaid += measure(from, to);
+            if (!entered || out.last().at == stored(b)) return;
+            if (ruler) unpaid -= measure(a, b);
+            return put(b, PointKind::lineTo);
+        }
+        if (!entered) enter(a);
+        if (ruler && unpaid != 0) payDashes(a);
+        put(b, PointKind::lineTo);
     }
 
     void moveTo(Position p) {
         start = current = p;
         entered = false;
-        put(clamped(p), PointKind::moveTo);
+        unpaid = 0;
+        if (!forStroke || holds(p)) enter(clamped(p));
     }
 
-    // Between the places where it crosses one of the four limits, a line's clamped image is straight.
     void lineTo(Position to) {
         struct Crossing {
             double t;
             Position at;
         };
-        const Position from = std::exchange(current, to);
+        Position from = std::exchange(current, to);
         const Position delta = {to.x - from.x, to.y - from.y};
         std::array<Crossing, 4> crossings;
         crossings.fill({2, to});
@@ -74,8 +120,11 @@ struct Limiter {
             *next++ = {t, {from.x + t * delta.x, y}};
         }
         std::ranges::sort(crossings, {}, &Crossing::t);
-        for (const auto* crossing = crossings.begin(); crossing != next; ++crossing) putLine(clamped(crossing->at));
-        putLine(clamped(to));
+        for (const auto* crossing = crossings.begin(); crossing != next; ++crossing) {
+            piece(from, crossing->at);
+            from = crossing->at;
+        }
+        piece(from, to);
     }
 
     bool missesRange(const Cubic<double>& curve) const {
@@ -83,32 +132,53 @@ struct Limiter {
             intersection(enclosing(boxOfCorners(curve[0], curve[1]), boxOfCorners(curve[2], curve[3])), box));
     }
 
+    // A piece outside the range is a straight line to a fill; a dashed pen needs its length.
     void curveTo(const Cubic<double>& curve, PointKind kind) {
         if (std::ranges::all_of(curve, [&](Position p) { return holds(p); })) {
+            if (!entered) enter(curve[0]);
+            if (ruler && unpaid != 0) payDashes(curve[0]);
             for (size_t i = 1; i < curve.size(); ++i) put(curve[i], kind);
             current = curve[3];
-            entered = true;
             return;
         }
         subdivideCurve(
-            curve, [&](const Cubic<double>& piece) { return missesRange(piece) || isFlat(piece, kOutsideFlatness); },
+            curve,
+            [&](const Cubic<double>& piece) {
+                return (!ruler && missesRange(piece)) || isFlat(piece, kOutsideFlatness);
+            },
             [&](Position end) { lineTo(end); });
     }
 
+    // A stroke whose start lies beyond the box is left open there: the edge that would close it is not the path's.
     void close() {
         if (!holds(current) || !holds(start)) lineTo(start);
         current = start;
-        if (ok && entered) put(positionOf(out.points()[out.subpathStart]), PointKind::close);
+        if (ok && entered && !(forStroke && !holds(start)))
+            put(positionOf(out.points()[out.subpathStart]), PointKind::close);
     }
 
     // The fill closes an open subpath with a straight edge, so it must end where that edge is a true one.
-    void finish(bool closeSubpath) {
-        if (!entered || current == start) return;
-        if (closeSubpath) return close();
-        if (holds(current)) return;
-        const size_t before = out.size();
-        lineTo(start);
-        if (ok && holds(start) && out.size() > before) out.chunk->truncate(out.size() - 1);
+    void finish() {
+        if (!forStroke && current != start) close();
+    }
+
+    bool limit(Path& path) {
+        const std::span<const PathPoint> points = path.points();
+        for (size_t i = 0; i < points.size(); i += isCurve(points[i].kind) ? 3 : 1) {
+            const Position at = positionOf(points[i]);
+            switch (points[i].kind) {
+                case PointKind::moveTo:
+                    finish();
+                    moveTo(at);
+                    break;
+                case PointKind::lineTo: lineTo(at); break;
+                case PointKind::close: close(); break;
+                default: curveTo({current, at, positionOf(points[i + 1]), positionOf(points[i + 2])}, points[i].kind);
+            }
+        }
+        finish();
+        path = std::move(out);
+        return ok;
     }
 };
 
@@ -118,26 +188,10 @@ bool vector_ExceedsRange(const Path& path) {
     return !contains(range(), {path.box.left, path.box.top, path.box.right, path.box.bottom});
 }
 
-bool vector_LimitPathRange(Path& path, bool closeSubpaths) {
-    Limiter limiter;
-    const std::span<const PathPoint> points = path.points();
-    for (size_t i = 0; i < points.size(); i += isCurve(points[i].kind) ? 3 : 1) {
-        const Position at = positionOf(points[i]);
-        switch (points[i].kind) {
-            case PointKind::moveTo:
-                limiter.finish(closeSubpaths);
-                limiter.moveTo(at);
-                break;
-            case PointKind::lineTo: limiter.lineTo(at); break;
-            case PointKind::close: limiter.close(); break;
-            default:
-                limiter.curveTo({limiter.current, at, positionOf(points[i + 1]), positionOf(points[i + 2])},
-                                points[i].kind);
-        }
-    }
-    limiter.finish(closeSubpaths);
-    path = std::move(limiter.out);
-    return limiter.ok;
+bool vector_LimitPathRange(Path& path) { return Limiter{}.limit(path); }
+
+bool vector_LimitStrokeRange(Path& path, const DashRuler* ruler) {
+    return Limiter{.forStroke = true, .ruler = ruler}.limit(path);
 }
 
 }  // namespace vesk

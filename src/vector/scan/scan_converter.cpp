@@ -20,9 +20,21 @@ Fixed edgeX(const ScanEdge& edge, Fixed y) {
 
 bool ge_NewEdgeBlock(EdgeTable& table) { return table.edges.reserve(table.edges.size() + kEdgesPerBlock); }
 
+// An edge that the sweep has reached. The active edges are held by value, in order, so that each pass over them reads
+// memory straight through however the path wanders.
+struct ActiveEdge {
+    ScanEdge edge;
+    const ScanEdge* source;  // names the edge, whose place in the active list changes
+    Fixed x, xAtBottom;      // at the two ends of the slice being swept
+    // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span.
+    const ScanEdge* partner;
+    ScanEdge partnerEdge;
+    Fixed pendingY, pendingLeft, pendingRight;
+};
+
 struct Sweep {
-    std::span<ScanEdge> waiting;  // sorted by their tops
-    std::span<ScanEdge*> active;  // from left to right; its storage has room for every edge
+    std::span<ScanEdge> waiting;   // sorted by their tops
+    std::span<ActiveEdge> active;  // from left to right; its storage has room for every edge
     int ruleMask;
     bool exteriorFill;
     TrapezoidOut out;
@@ -30,7 +42,7 @@ struct Sweep {
     bool atCrossing = false;  // the slice above ended where two edges cross
 };
 
-Block<ScanEdge*> ge_AllocSortedEdges(size_t count) { return Block<ScanEdge*>::allocate(count); }
+Block<ActiveEdge> ge_AllocSortedEdges(size_t count) { return Block<ActiveEdge>::allocate(count); }
 
 void ge_SortEdges(std::span<ScanEdge> edges) {
     std::ranges::sort(edges, {},
@@ -38,43 +50,43 @@ void ge_SortEdges(std::span<ScanEdge> edges) {
 }
 
 // An insertion sort, since the order hardly changes from one slice to the next.
-void orderActiveEdges(std::span<ScanEdge*> active, Fixed ScanEdge::*x) {
+void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x) {
+    const auto key = [x](const ActiveEdge& edge) { return std::pair(edge.*x, edge.edge.side.slope); };
     for (size_t i = 1; i < active.size(); ++i) {
-        ScanEdge* edge = active[i];
-        const std::pair key(edge->*x, edge->side.slope);
+        if (!(key(active[i]) < key(active[i - 1]))) continue;
+        const ActiveEdge edge = active[i];
         size_t place = i;
-        for (; place > 0 && key < std::pair(active[place - 1]->*x, active[place - 1]->side.slope); --place) {
-            active[place] = active[place - 1];
-        }
+        for (; place > 0 && key(edge) < key(active[place - 1]); --place) active[place] = active[place - 1];
         active[place] = edge;
     }
 }
 
 void ge_ActivateEdges(Sweep& sweep) {
     while (!sweep.waiting.empty() && hasReached(sweep.y, sweep.waiting.front().y0)) {
-        ScanEdge& edge = sweep.waiting.front();
+        const ScanEdge& edge = sweep.waiting.front();
         sweep.waiting = sweep.waiting.subspan(1);
         sweep.active = {sweep.active.data(), sweep.active.size() + 1};
-        sweep.active.back() = &edge;
+        sweep.active.back() = {.edge = edge, .source = &edge, .x = edge.side.top};
     }
-    orderActiveEdges(sweep.active, &ScanEdge::x);
+    orderActiveEdges(sweep.active, &ActiveEdge::x);
 }
 
 Fixed nextEvent(const Sweep& sweep) {
     Fixed level = sweep.waiting.empty() ? INT32_MAX : sweep.waiting.front().y0;
-    for (const ScanEdge* edge : sweep.active) level = std::min(level, edge->y1);
+    for (const ActiveEdge& active : sweep.active) level = std::min(level, active.edge.y1);
     return level;
 }
 
 void measureSlice(Sweep& sweep, Fixed bottom) {
-    for (ScanEdge* edge : sweep.active) edge->xAtBottom = edgeX(*edge, bottom);
+    for (ActiveEdge& active : sweep.active) active.xAtBottom = edgeX(active.edge, bottom);
 }
 
-Fixed firstCrossing(const Sweep& sweep, Fixed bottom) {
+// Stops at the first crossing that is `near`, for which the slice comes out the same as for any crossing above it.
+Fixed firstCrossing(const Sweep& sweep, Fixed bottom, Fixed near) {
     Fixed crossing = bottom;
-    for (size_t i = 1; i < sweep.active.size(); ++i) {
-        const ScanEdge& left = *sweep.active[i - 1];
-        const ScanEdge& right = *sweep.active[i];
+    for (size_t i = 1; i < sweep.active.size() && crossing > near; ++i) {
+        const ActiveEdge& left = sweep.active[i - 1];
+        const ActiveEdge& right = sweep.active[i];
         if (right.xAtBottom >= left.xAtBottom) continue;
         const Fixed apart = fixSub(right.x, left.x);
         const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left.xAtBottom, right.xAtBottom)));
@@ -87,17 +99,20 @@ Fixed firstCrossing(const Sweep& sweep, Fixed bottom) {
 Fixed chooseSlice(Sweep& sweep) {
     const Fixed event = nextEvent(sweep);
     measureSlice(sweep, event);
-    const Fixed crossing = firstCrossing(sweep, event);
-    const bool followsCrossing = std::exchange(sweep.atCrossing, false);
-    if (hasReached(crossing, event)) return event;
-
     // Pixels are decided at the bottom of their row, so one cut per row is enough: after it the order at the end of
     // the row stands for the rest of it. This keeps a tangle of edges from costing a slice for every crossing.
     const Fixed rowEnd = fixAdd(withoutFraction(sweep.y), kFixedOne);
+    const bool followsCrossing = std::exchange(sweep.atCrossing, false);
+    // Any crossing up to `near` cuts the slice alike: short of the event, and within the row or the sweep's own cell.
+    const Fixed belowEvent = (event & ~0xFF) - 1;
+    const Fixed near = std::min({belowEvent, rowEnd - 1, followsCrossing ? rowEnd : sweep.y | 0xFF});
+    const Fixed crossing = firstCrossing(sweep, event, near);
+    if (hasReached(crossing, event)) return event;
+
     if (crossing < rowEnd && (followsCrossing || sameCell(crossing, sweep.y))) {
         const Fixed bottom = std::min(event, rowEnd);
-        measureSlice(sweep, bottom);
-        orderActiveEdges(sweep.active, &ScanEdge::xAtBottom);
+        if (bottom != event) measureSlice(sweep, bottom);
+        orderActiveEdges(sweep.active, &ActiveEdge::xAtBottom);
         return bottom;
     }
     sweep.atCrossing = true;
@@ -105,23 +120,26 @@ Fixed chooseSlice(Sweep& sweep) {
     return crossing;
 }
 
-void ge_ClearPartnerPending(ScanEdge& edge) { edge.partner = nullptr; }
+void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = nullptr; }
 
-bool ge_EmitPendingTrapezoid(const Sweep& sweep, ScanEdge& edge) {
+// The partner's x is that of the slice bottoms it has passed, the last of which is the sweep's level.
+bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
     if (!edge.partner) return true;
+    const ScanEdge& partner = edge.partnerEdge;
     FillTrapezoid trapezoid = {edge.pendingY,
                                sweep.y,
-                               {edge.pendingLeft, edge.x, edge.side.slope},
-                               {edge.pendingRight, edge.partner->x, edge.partner->side.slope}};
+                               {edge.pendingLeft, edge.x, edge.edge.side.slope},
+                               {edge.pendingRight, edgeX(partner, sweep.y), partner.side.slope}};
     ge_ClearPartnerPending(edge);
     ge_MeetAtTip(trapezoid);
     return sweep.out(trapezoid);
 }
 
-bool setPartner(const Sweep& sweep, ScanEdge& edge, const ScanEdge* partner) {
-    if (edge.partner == partner) return true;
+bool setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner) {
+    if (edge.partner == (partner ? partner->source : nullptr)) return true;
     if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
-    edge.partner = partner;
+    edge.partner = partner ? partner->source : nullptr;
+    if (partner) edge.partnerEdge = partner->edge;
     edge.pendingY = sweep.y;
     edge.pendingLeft = edge.x;
     edge.pendingRight = partner ? partner->x : 0;
@@ -130,29 +148,29 @@ bool setPartner(const Sweep& sweep, ScanEdge& edge, const ScanEdge* partner) {
 
 // Inside spans that touch are one span, so no crack can open between them.
 bool pairEdges(const Sweep& sweep) {
-    ScanEdge* left = nullptr;
+    ActiveEdge* left = nullptr;
     int winding = 0;
-    for (ScanEdge* edge : sweep.active) {
-        winding += edge->direction;
-        const bool inside = edge != sweep.active.back() && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
+    for (ActiveEdge& edge : sweep.active) {
+        winding += edge.edge.direction;
+        const bool inside = &edge != &sweep.active.back() && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
         if (inside && !left) {
-            left = edge;
+            left = &edge;
             continue;
         }
-        if (!inside && left && !setPartner(sweep, *std::exchange(left, nullptr), edge)) return false;
-        if (!setPartner(sweep, *edge, nullptr)) return false;
+        if (!inside && left && !setPartner(sweep, *std::exchange(left, nullptr), &edge)) return false;
+        if (!setPartner(sweep, edge, nullptr)) return false;
     }
     return true;
 }
 
 bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     sweep.y = bottom;
-    for (ScanEdge* edge : sweep.active) edge->x = edge->xAtBottom;
+    for (ActiveEdge& edge : sweep.active) edge.x = edge.xAtBottom;
     size_t kept = 0;
-    for (ScanEdge* edge : sweep.active) {
-        if (!hasReached(bottom, edge->y1)) {
+    for (ActiveEdge& edge : sweep.active) {
+        if (!hasReached(bottom, edge.edge.y1)) {
             sweep.active[kept++] = edge;
-        } else if (!ge_EmitPendingTrapezoid(sweep, *edge)) {
+        } else if (!ge_EmitPendingTrapezoid(sweep, edge)) {
             return false;
         }
     }
@@ -182,8 +200,7 @@ void ge_AddEdge(EdgeTable& table, FixedPoint from, FixedPoint to) {
     if (table.edgeFailed || sameCell(from.y, to.y)) return;
     const int direction = from.y < to.y ? 1 : -1;
     if (direction < 0) std::swap(from, to);
-    table.edgeFailed =
-        !table.edges.push({from.y, to.y, sideBetween(from.x, to.x, fixSub(to.y, from.y)), direction, from.x});
+    table.edgeFailed = !table.edges.push({from.y, to.y, sideBetween(from.x, to.x, fixSub(to.y, from.y)), direction});
 }
 
 void ge_PathToEdges(EdgeTable& table, const Path& path) {
@@ -207,7 +224,7 @@ void ge_PathToEdges(EdgeTable& table, const Path& path) {
 bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, TrapezoidOut out) {
     if (exteriorFill) addOuterEdges(table);
     if (table.edgeFailed || table.edges.empty()) return !table.edgeFailed;
-    const Block<ScanEdge*> storage = ge_AllocSortedEdges(table.edges.size());
+    const Block<ActiveEdge> storage = ge_AllocSortedEdges(table.edges.size());
     if (!storage) return false;
     ge_SortEdges(table.edges.span());
 
@@ -222,7 +239,7 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
 }
 
 bool ge_FillPath(Path path, FillRule rule, bool exteriorFill, TrapezoidOut out) {
-    if (vector_ExceedsRange(path) && !vector_LimitPathRange(path, true)) return false;
+    if (vector_ExceedsRange(path) && !vector_LimitPathRange(path)) return false;
     EdgeTable table = ge_NewEdgeTable();
     ge_PathToEdges(table, path);
     return ge_ScanConvert(table, rule, exteriorFill, out);

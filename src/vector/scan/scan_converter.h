@@ -11,10 +11,6 @@ struct ScanEdge {
     Fixed y0, y1;        // y0 < y1
     TrapezoidSide side;  // x at y0 and at y1
     int direction;       // +1 where the path runs down
-    Fixed x, xAtBottom;  // at the two ends of the slice being swept
-    // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span.
-    const ScanEdge* partner;
-    Fixed pendingY, pendingLeft, pendingRight;
 };
 
 struct EdgeTable {
