@@ -61,10 +61,19 @@ TEST(Clip, EmptyAndDegenerateClips) {
         {Job::onPage().moveTo(10, 50).lineTo(300, 50).clipToPath(true), wholePage},
         {Job::onPage().clipRectangle(0, 2000, 50, 2100, true), wholePage},
         {Job::onPage().clipRectangle(0, 0, 50, 50).op(Op::SetClipToPage), wholePage},
-        // Far from the page on all sides, although it does not enclose it.
-        {Job::onPage().polygon({-20000, -20000, 20000, -20000, 20000, 20000, 19000, -19000}).clipToPath(), wholePage},
+        // Far from the page on all sides: the whole page when it encloses it, and nothing when it does not.
+        {Job::onPage().polygon({-20000, -20000, 20000, -20000, 20000, 20000, -20000, 20000}).clipToPath(), wholePage},
+        {Job::onPage().polygon({-20000, -20000, 20000, -20000, 20000, 20000, 19000, -19000}).clipToPath(), 0},
     };
     for (auto [job, painted] : cases) EXPECT_EQ(print(flood(job)).paintedCount(), painted);
+}
+
+TEST(Clip, FarPathThatHalvesThePageKeepsItsOwnOutline) {
+    const Coordinates triangle = {-20000, -20000, 20000, -20000, 20000, 20000};
+    for (const bool evenOdd : {false, true}) {
+        Job job = Job::onPage().op(Op::SetClipMode, Id::ClipMode, ubyte(evenOdd));
+        EXPECT_TRUE(covers(print(flood(job.polygon(triangle).clipToPath())), polygonShape(triangle))) << evenOdd;
+    }
 }
 
 TEST(Clip, RectangleThatOnlyTouchesTheClipPaintsNothing) {

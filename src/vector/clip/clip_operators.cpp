@@ -59,7 +59,35 @@ bool makePageRectangle(Path& path) {
     return path.isRectangle;
 }
 
-// Producers mean "no clip" by a path that surrounds the page at a great distance.
+// The sheet, and how much of its height the trapezoids of a fill have covered from side to side.
+struct SheetCover {
+    FixedBox sheet;
+    int64_t coveredHeight;
+};
+SheetCover sheetCover;
+
+// The trapezoids of one fill do not overlap, so those that reach across the sheet cover it when their heights on it add
+// up to the sheet's.
+bool addSheetCover(const FillTrapezoid& trapezoid) {
+    const FixedBox& sheet = sheetCover.sheet;
+    const Fixed top = std::max(trapezoid.yTop, sheet.top);
+    const Fixed bottom = std::min(trapezoid.yBottom, sheet.bottom);
+    const bool across = std::max(trapezoid.left.top, trapezoid.left.bottom) <= sheet.left &&
+                        std::min(trapezoid.right.top, trapezoid.right.bottom) >= sheet.right;
+    if (across && bottom > top) sheetCover.coveredHeight += int64_t(bottom) - top;
+    return true;
+}
+
+// Whether the path holds the whole sheet under the clip's rule. A path that cannot be filled for want of memory is
+// taken to hold it, which keeps the clip as producers of such paths mean it.
+bool coversSheet(const Path& path) {
+    sheetCover = {pixelsToFixed(page.pageClipBox), 0};
+    if (!ge_FillPath(path, graphicsState.clipMode, false, addSheetCover)) return true;
+    return sheetCover.coveredHeight >= int64_t(sheetCover.sheet.bottom) - sheetCover.sheet.top;
+}
+
+// Producers mean "no clip" by a path that surrounds the page at a great distance. Only a path that holds the whole
+// sheet is taken for the sheet: any other keeps its own outline, however far its points lie.
 bool clip_FarClipToPage() {
     Path& path = pathBlock.currentPath;
     const bool surrounds =
@@ -67,7 +95,7 @@ bool clip_FarClipToPage() {
     const auto isNear = [](const PathPoint& point) {
         return std::fabs(point.at.x) <= 10000 && std::fabs(point.at.y) <= 10000;
     };
-    return !surrounds || std::ranges::any_of(path.points(), isNear) || makePageRectangle(path);
+    return !surrounds || std::ranges::any_of(path.points(), isNear) || !coversSheet(path) || makePageRectangle(path);
 }
 
 // Only the box grows, which is all that painting reads of a rectangular clip.
