@@ -29,8 +29,7 @@ VESK_EXPORT int16_t ZStartPage(uint32_t width, uint16_t height, uint8_t paperSiz
                                uint16_t pageOption0, uint16_t pageOption1);
 
 /* Rows of R, G, B bytes at 600 dpi, and a tag byte for each pixel. Strips come from the top down, and the lines between
- * them are white. Both buffers are the module's, and are valid until the call returns. They must not be
- * changed: the module clears only what it has painted. */
+ * them are white. Both buffers are the module's, and are valid until the call returns; the library may change them. */
 VESK_EXPORT int16_t ZOutputStrip(uint8_t* rgb, uint16_t firstLine, int32_t lineCount, uint8_t* tags);
 
 VESK_EXPORT int16_t ZEndPage(void);

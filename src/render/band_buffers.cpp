@@ -51,6 +51,12 @@ void band_ClearRaster() {
     }
 }
 
+void band_MarkRowsSent(int firstRow, int rowCount) {
+    const int rowPixels = page.wordsPerRow * 32;
+    for (int row = firstRow; row < firstRow + rowCount; ++row)
+        bandBuffers.dirty[row] = {row * rowPixels, (row + 1) * rowPixels - 1};
+}
+
 bool band_IsWhiteRow(int row) {
     const int rowPixels = page.wordsPerRow * 32;
     const DirtySpan span =

@@ -43,10 +43,12 @@ inline BandBuffers bandBuffers;
 bool job_AllocWorkBuffers();
 void job_FreeWorkBuffers();
 
-// Makes the raster white and the tags 0, touching only what the painters have dirtied since the last call.
+// Makes the raster white and the tags 0, touching only what has been dirtied since the last call.
 void band_ClearRaster();
 // For code other than the painters that writes into the raster or the tag plane.
 inline void band_MarkAllDirty() { bandBuffers.allDirty = true; }
+// The output library may write into the rows of a strip that it was handed, so all of each row counts as dirty.
+void band_MarkRowsSent(int firstRow, int rowCount);
 
 inline void band_MarkDirty(int row, int first, int last) {
     DirtySpan& span = bandBuffers.dirty[row];

@@ -13,7 +13,6 @@ namespace {
 constexpr uint8_t kRopXorSource = 0x66;
 constexpr uint8_t kRopAndSource = 0x88;
 constexpr int kChunkPixels = 512;
-constexpr int kWidestStencil = 96;  // the runs of wider objects are long enough to be filled one by one
 
 bool isTransparent(Rgb pattern, Rgb source) {
     return source == kWhite ? bandPlayer.sourceTx : bandPlayer.paintTx && pattern == kWhite;
@@ -389,11 +388,11 @@ void band_RgbPaintGlyphRows(const SpanPainter& painter, const PixelBox& box, con
     if (isEmpty(visible)) return;
     if (painter.loop == SpanLoop::mark) return band_RgbPaintBox(painter, visible);
     const uint32_t* row = rows + (visible.top - box.top) * wordsPerRow;
-    const int count = visible.right - visible.left + 1;
-    if (painter.isPlainFill && visible.left == objectX && count <= kWidestStencil) {
+    if (painter.isPlainFill && visible.left == objectX) {
+        const int count = visible.right - visible.left + 1;
         return forEachPlainRow(painter, visible,
                                [=](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) mutable {
-                                   stencilPixels(rgb, tags, std::exchange(row, row + wordsPerRow), count, colour, tag);
+                                   fillBitRuns(rgb, tags, std::exchange(row, row + wordsPerRow), count, colour, tag);
                                });
     }
     for (int y = visible.top; y <= visible.bottom; ++y, row += wordsPerRow)

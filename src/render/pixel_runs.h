@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -72,35 +73,18 @@ inline void expandGrey(uint8_t* out, const uint8_t* levels, int count) {
     if (count > 0) storeRgb(out + 3 * (count - 1), band_GreyRamp(levels[count - 1]));
 }
 
-// For each byte of a one-bit row, its eight pixels as byte masks: 24 for the colours, then 8 for the tags.
-alignas(32) inline constexpr auto kStencilMasks = [] {
-    std::array<std::array<uint8_t, 32>, 256> masks{};
-    for (size_t bits = 0; bits < 256; ++bits) {
-        for (size_t i = 0; i < 32; ++i) masks[bits][i] = bits << (i < 24 ? i / 3 : i - 24) & 0x80 ? 0xFF : 0;
-    }
-    return masks;
-}();
-
-template <class Word>
-void blend(uint8_t* out, const void* value, const uint8_t* mask) {
-    const Word below = loadLittle<Word>(out);
-    storeLittle(out, below ^ ((below ^ loadLittle<Word>(value)) & loadLittle<Word>(mask)));
-}
-
-// Paints those of the first `count` pixels whose bit is set, eight at a time and without a branch on the bits, which
-// in small glyphs follow no pattern that a processor could predict. Up to seven pixels beyond are written back as they
-// were.
-inline void stencilPixels(uint8_t* rgb, uint8_t* tags, const uint32_t* bits, int count, const ColourRun& colour,
-                          uint8_t tag) {
-    using Wide [[gnu::vector_size(16)]] = uint64_t;
-    const uint64_t tagWord = uint64_t(tag) * 0x0101010101010101;
-    for (; count > 0; count -= 32) {
-        uint32_t word = *bits++ & (count < 32 ? ~(~0u >> count) : ~0u);
-        for (int x = 0; x < std::min(count, 32); x += 8, word <<= 8, rgb += 24, tags += 8) {
-            const uint8_t* masks = kStencilMasks[word >> 24].data();
-            blend<Wide>(rgb, colour.bytes, masks);
-            blend<uint64_t>(rgb + 16, colour.bytes + 16, masks + 16);
-            blend<uint64_t>(tags, &tagWord, masks + 24);
+// Paints those of the first `count` pixels whose bit is set, one run of set bits at a time with the stores of a plain
+// fill, so that nothing below is read.
+inline void fillBitRuns(uint8_t* rgb, uint8_t* tags, const uint32_t* bits, int count, const ColourRun& colour,
+                        uint8_t tag) {
+    for (int x = 0; x < count; x += 32) {
+        uint32_t word = *bits++ & (count - x < 32 ? ~(~0u >> (count - x)) : ~0u);
+        while (word != 0) {
+            const int first = std::countl_zero(word);
+            const int length = std::countl_one(word << first);
+            fillPixels(rgb + 3 * (x + first), length, colour);
+            fillBytes(tags + x + first, length, tag);
+            word &= uint32_t(0xFFFFFFFFull >> (first + length));
         }
     }
 }

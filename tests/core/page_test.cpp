@@ -240,6 +240,22 @@ TEST(BandOutput, SkipsEmptyBandsAndLeadingWhiteLines) {
     EXPECT_EQ(result.pages.at(0).paintedCount(), result.pages[0].count(0) + result.pages[0].count(0xFEFFFF));
 }
 
+TEST(BandOutput, EveryBandStartsWhiteWhateverTheLibraryDidWithTheLastStrip) {
+    // Each strip leaves black pixels and stray tags behind in rows that the next band and the next page paint little
+    // of.
+    Job job = Job::onPage(640, 1400).noPen().rectangle(500, 100, 510, 110).rectangle(0, 300, 10, 310).endPage();
+    const JobResult result =
+        run(job.beginPage(640, 1400).noPen().rectangle(20, 200, 30, 210).end(), {.overwritesStrips = true});
+    EXPECT_EQ(result.strips, (Strips{{100, 156}, {300, 212}, {200, 56}}));
+    ASSERT_EQ(result.pages.size(), 2u);
+    const PrintedPage &first = result.pages[0], &second = result.pages[1];
+    EXPECT_EQ(first.paintedBox(), (PixelBox{0, 100, 509, 309}));
+    EXPECT_EQ(second.paintedBox(), (PixelBox{20, 200, 29, 209}));
+    EXPECT_EQ(first.paintedCount(), 200);
+    EXPECT_EQ(second.paintedCount(), 100);
+    EXPECT_EQ(first.count(0) + second.count(0), 300);
+}
+
 TEST(BandOutput, ADiscardedPageLeavesNothingOnTheNext) {
     Job job =
         Job::onPage().brush(9, 9, 9).rectangle(0, 0, 50, 50).op(Op::PushGS).op(Op::EndPage, Id::PageCopies, uint16(0));

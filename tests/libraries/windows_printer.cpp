@@ -37,7 +37,10 @@ HANDLE addPrinter() {
                                .pDriverName = name,
                                .pPrintProcessor = processor,
                                .pDatatype = dataType};
-    return AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
+    HANDLE added = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
+    // A host that runs beside this one may have added it first.
+    if (!added && GetLastError() == ERROR_PRINTER_ALREADY_EXISTS) OpenPrinterA(name, &added, nullptr);
+    return added;
 }
 
 BOOL WINAPI countedWritePrinter(HANDLE printer, void* data, DWORD length, DWORD* written) {

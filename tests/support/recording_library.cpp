@@ -59,6 +59,10 @@ int16_t outputStrip(uint8_t* rgb, uint16_t firstLine, int32_t lineCount, uint8_t
     const size_t width = openPage.width;
     std::memcpy(&openPage.rgb[3 * width * firstLine], rgb, 3 * width * lineCount);
     std::memcpy(&openPage.tags[width * firstLine], tags, width * lineCount);
+    if (running.options.overwritesStrips) {
+        std::memset(rgb, 0, 3 * width * lineCount);
+        std::memset(tags, 0xAA, width * lineCount);
+    }
     return note("ZOutputStrip");
 }
 

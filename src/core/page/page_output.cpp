@@ -71,6 +71,7 @@ void out_OutputStrip(int band) {
     dbg_Trace("Page_Head->pPageInfo->linesPerBand = %d,%d,%d", page.linesPerBand, firstLine, lines - skipped);
     out_SendStrip(&bandBuffers.BandRgbBuffer[3 * firstPixel], firstLine, lines - skipped,
                   &bandBuffers.BandTagPlane[firstPixel]);
+    band_MarkRowsSent(skipped, lines - skipped);
 }
 
 }  // namespace vesk
