@@ -126,7 +126,7 @@ struct Parallelogram {
     FixedPoint corner, first, second;
 
     // A nearly level first edge makes it a strip along the second.
-    bool isStrip() const { return first.y < kFixedOne + kFixedHalf; }
+    bool isStrip() const { return first.y < kStripRise; }
     int topRow() const { return wholePart(corner.y); }
     int bottomRow() const { return wholePart(int64_t(corner.y) + first.y + second.y); }
     int64_t bottomX() const { return int64_t(corner.x) + first.x + second.x; }

@@ -1,3 +1,6 @@
+#include <numbers>
+#include <span>
+
 #include "vector/oracle.h"
 #include "vector/stroke/pen.h"
 
@@ -227,19 +230,44 @@ TEST(Stroke, ThinBevelPenMakesNoJoins) {
     EXPECT_NE(corner(4, bevel), corner(4, none));
 }
 
-// The pieces that a clip cuts from a body are sampled at pixel centres, and widened once to make up for it.
+// Strokes through a common centre at angles from `from` to `to` degrees below and above the level, each with a
+// mitred corner at its far end.
+Job fan(Job job, int width, double from, double to) {
+    job.noBrush().penWidth(width);
+    for (int i = 0; i < 16; ++i) {
+        const double angle = (from + (to - from) * (i / 2) / 7.0) * std::numbers::pi / 180;
+        const double rise = (i % 2 ? -200 : 200) * std::sin(angle);
+        const int x0 = int(std::lround(250 - 200 * std::cos(angle))), y0 = int(std::lround(300 - rise));
+        const int x1 = int(std::lround(250 + 200 * std::cos(angle))), y1 = int(std::lround(300 + rise));
+        polyline(job, {x0, y0, x1, y1, x1 + 9, y0}).op(Op::PaintPath);
+    }
+    return job;
+}
+
+// The pieces that a clip cuts from a stroke paint, well inside the clip, the pixels of the whole stroke. A strip, a
+// body less than a row and a half high across the pen, is walked whole by rules of its own at its first and last rows,
+// where the pieces follow its long sides instead; elsewhere only a pixel that an edge meets exactly can differ.
 TEST(Stroke, StrokeCutByAClipCoversWhatTheWholeStrokeDoes) {
-    const Job roundClip =
-        Job::onPage().op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(0, 0, 640, 700)).clipToPath();
-    const Job clips[] = {roundClip, Job::onPage().clipRectangle(600, 700, 630, 750, true)};
-    for (const int width : {1, 2, 3}) {
-        const auto steepFan = [&](Job job) {
-            job.noBrush().penWidth(width);
-            for (int i = 0; i < 20; ++i) polyline(job, {200 + 10 * i, 150, 400 - 10 * i, 550}).op(Op::PaintPath);
-            return print(job).paintedCount();
-        };
-        const int whole = steepFan(Job::onPage());
-        for (const Job& clip : clips) EXPECT_NEAR(steepFan(clip), whole, whole / 20) << width;
+    struct Angles {
+        const char* name;
+        double from, to;
+    };
+    const Angles angles[] = {{"steep", 62, 88}, {"diagonal", 36, 54}, {"shallow", 3, 27}};
+    const std::vector<ClipCase> clips = clipCases();
+    for (const auto& [name, from, to] : angles) {
+        for (const int width : {1, 2, 3, 6}) {
+            const PrintedPage whole = print(fan(Job::onPage(), width, from, to));
+            const int allowed = 16 * (width == 1 ? 30 : 6);
+            for (const ClipCase& clip : std::span(clips).subspan(2)) {
+                const PrintedPage cut = print(fan(clip.page, width, from, to));
+                int differing = 0;
+                for (int y = 0; y < 610; ++y) {
+                    for (int x = 0; x < 545; ++x)
+                        differing += clip.visible(x, y) > 2 && !whole.tagAt(x, y) != !cut.tagAt(x, y);
+                }
+                EXPECT_LE(differing, allowed) << name << " " << width << " " << clip.name;
+            }
+        }
     }
 }
 

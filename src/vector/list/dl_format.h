@@ -103,6 +103,9 @@ struct BandDlBlock {
 
 static_assert(sizeof(BandDlBlock) == 512);
 
+// A parallelogram whose first edge falls less than this is a strip along its second edge, with rows of its own.
+constexpr Fixed kStripRise = kFixedOne + kFixedHalf;
+
 // One band's part of a trapezoid; both rows are inclusive.
 struct DlTrapezoid {
     int topRow, bottomRow;

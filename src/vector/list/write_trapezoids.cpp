@@ -5,7 +5,9 @@
 namespace vesk {
 namespace {
 
-// Gives each row the x values at its bottom; a trapezoid of one row keeps the wider of its two ends.
+// Gives each row the x values at its bottom. A fill of one row keeps the wider of its two ends; a part of a stroke
+// body does not, since its outline already holds all that the row reaches, and wherever the clip cuts it, each row
+// takes the same x.
 void sampleAtRowBottoms(FillTrapezoid& trapezoid) {
     const FillTrapezoid given = trapezoid;
     const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
@@ -15,7 +17,7 @@ void sampleAtRowBottoms(FillTrapezoid& trapezoid) {
     }
     trapezoid.yTop = withoutFraction(given.yTop);
     trapezoid.yBottom = fixSub(withoutFraction(given.yBottom), kFixedOne);
-    if (trapezoid.yTop == trapezoid.yBottom && restOfTopRow != kFixedOne) {
+    if (trapezoid.yTop == trapezoid.yBottom && restOfTopRow != kFixedOne && !writer.strokeTrapMode) {
         trapezoid.left.top = std::min(trapezoid.left.top, given.left.top);
         trapezoid.right.top = std::max(trapezoid.right.top, given.right.top);
     }
@@ -81,11 +83,12 @@ bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, boo
     });
 }
 
+// A part of a stroke body paints its right end, so a narrow one still paints a pixel.
 bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
-    if (!writer.strokeTrapMode && (staysInOneRow(trapezoid) || isSliver(trapezoid))) return true;
+    if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
     TrapezoidOwner fill;
     fill.header.add({markedCommand(DL_TRAPEZOIDS)});
-    return ge_WriteTrapezoid(trapezoid, fill, writer.strokeTrapMode);
+    return ge_WriteTrapezoid(trapezoid, fill, false);
 }
 
 }  // namespace vesk

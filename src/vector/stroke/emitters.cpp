@@ -2,6 +2,7 @@
 
 #include "vector/clip/paint_clip.h"
 #include "vector/clip/trapezoid_clip.h"
+#include "vector/list/dl_format.h"
 #include "vector/list/writer.h"
 #include "vector/paint/paint_commands.h"
 
@@ -31,13 +32,15 @@ FillTrapezoid pieceBetween(const std::array<FixedPoint, kCount>& outline, Fixed 
     return piece;
 }
 
+// The pieces are sampled at the bottom of each row, so one that holds no row's bottom would paint nothing.
 template <size_t kCount>
 void emitInPieces(const std::array<FixedPoint, kCount>& outline) {
     std::array<Fixed, kCount> levels;
     std::ranges::transform(outline, levels.begin(), &FixedPoint::y);
     std::ranges::sort(levels);
     for (size_t i = 1; i < kCount; ++i) {
-        if (!isThin(levels[i - 1], levels[i])) ge_ClipToPaintClip(pieceBetween(outline, levels[i - 1], levels[i]));
+        if (wholePart(levels[i - 1]) != wholePart(levels[i]))
+            ge_ClipToPaintClip(pieceBetween(outline, levels[i - 1], levels[i]));
     }
 }
 
@@ -54,6 +57,85 @@ void emitRectInBounds(FixedBox box) {
     if (!isEmpty(wholeParts(box))) ge_EmitRect(box);
 }
 
+// The pieces of a stroke body are sampled at the bottom of each row and paint their right end, so an outline moved
+// half a pixel to the left paints from the column of its leftmost x to that of its rightmost, as the players' own
+// walk of the whole body does.
+constexpr FixedPoint kHalfLeft = {-kFixedHalf, 0};
+constexpr FixedPoint kRowDown = {0, kFixedOne};
+
+// Each row of a body covers all that its outline reaches within the row, which is what the outline swept down by a
+// row holds at the row's bottom: the corners farthest to the left and to the right become upright edges a row long,
+// and the part of the outline below them moves down a row.
+std::array<FixedPoint, 6> sweptOutline(FixedPoint corner, FixedPoint firstEdge, FixedPoint secondEdge) {
+    const FixedPoint top = corner + kHalfLeft;
+    const FixedPoint bottom = top + firstEdge + secondEdge + kRowDown;
+    if (int64_t(firstEdge.x) * secondEdge.x <= 0) {
+        // The side corners are the farthest, as they are for every body under a CTM that keeps right angles.
+        const FixedPoint side = top + firstEdge;
+        const FixedPoint otherSide = top + secondEdge;
+        return {top, side, side + kRowDown, bottom, otherSide + kRowDown, otherSide};
+    }
+    // Both edges lean the same way, so the top and bottom corners are the farthest; the side corner whose edge from the
+    // top is nearer level lies above the line between them.
+    const bool firstIsNearerLevel =
+        magnitude(int64_t(firstEdge.y) * secondEdge.x) < magnitude(int64_t(secondEdge.y) * firstEdge.x);
+    const FixedPoint upper = top + (firstIsNearerLevel ? firstEdge : secondEdge);
+    const FixedPoint lower = top + (firstIsNearerLevel ? secondEdge : firstEdge) + kRowDown;
+    return {top, upper, bottom - kRowDown, bottom, lower, top + kRowDown};
+}
+
+// A strip of a few rows is taken across the middle of each row.
+std::array<FixedPoint, 4> flatStripOutline(FixedPoint corner, FixedPoint firstEdge, FixedPoint secondEdge) {
+    const FixedPoint top = corner + kHalfLeft + FixedPoint{0, kFixedHalf};
+    return {top, top + firstEdge, top + firstEdge + secondEdge, top + secondEdge};
+}
+
+// A longer strip takes its two long sides at the top of each row, from the row of its top corner to that of its
+// bottom corner, and each row reaches back at least two steps of the long sides toward the rows above it, which
+// keeps the rows of a steep strip joined.
+FillTrapezoid longStrip(FixedPoint corner, FixedPoint firstEdge, FixedPoint secondEdge) {
+    const Fixed step = ge_FixDiv(secondEdge.x, secondEdge.y);
+    const int64_t near = int64_t(corner.x) - ge_FixMul(fractionPart(corner.y), step);
+    const int64_t far = near + firstEdge.x - ge_FixMul(firstEdge.y, step);
+    int64_t left = std::min(near, far) - kFixedHalf;
+    int64_t right = std::max(near, far) - kFixedHalf;
+    if (step > 0) left = std::min(left, right - 2 * int64_t(step));
+    if (step <= 0) right = std::max(right, left - 2 * int64_t(step));
+    // Row y is sampled at the top of row y + 1; the trapezoid runs from the middle of the first such row to the middle
+    // of the row below the last.
+    const int rows = wholePart(int64_t(corner.y) + firstEdge.y + secondEdge.y) - wholePart(corner.y) + 1;
+    const Fixed top = fixAdd(withoutFraction(corner.y), kFixedHalf);
+    const Fixed height = pixelsToFixed(rows);
+    const Fixed lead = -ge_FixMul(kFixedHalf, step);
+    const Fixed fall = fixSub(ge_FixMul(height, step), ge_FixMul(kFixedHalf, step));
+    const auto side = [&](int64_t x) { return TrapezoidSide{saturate(x + lead), saturate(x + fall), step}; };
+    return {top, fixAdd(top, height), side(left), side(right)};
+}
+
+// The players draw the triangles of joins and caps through corners in whole pixels, each row from the column where
+// the outline crosses the row's top to the column where it leaves it, the bottom row only at the bottom corner.
+// Moved down a row and half a pixel to the left, with its top raised by the least step so that the bottom of the top
+// row lies inside it, the outline paints the same rows. One that lies in a single row is its span.
+template <size_t kCount>
+void emitCornerPieces(std::array<FixedPoint, kCount> outline) {
+    const auto [least, most] = std::ranges::minmax(outline, {}, &FixedPoint::y);
+    const Fixed top = withoutFraction(least.y);
+    writer.strokeTrapMode = true;
+    if (wholePart(most.y) == wholePart(top)) {
+        const auto [left, right] = std::ranges::minmax(outline, {}, &FixedPoint::x);
+        const FixedBox row = {withoutFraction(left.x), top, fixAdd(withoutFraction(right.x), kFixedHalf - 1),
+                              fixAdd(top, kFixedOne)};
+        ge_ClipToPaintClip(trapezoidOfBox(row));
+    } else {
+        for (FixedPoint& point : outline) {
+            const Fixed y = withoutFraction(point.y);
+            point = {fixSub(withoutFraction(point.x), kFixedHalf), fixAdd(y, kFixedOne) - (y == top)};
+        }
+        emitInPieces(outline);
+    }
+    writer.strokeTrapMode = false;
+}
+
 }  // namespace
 
 void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoint secondEdge) {
@@ -67,10 +149,15 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
         ge_EmitParallelogram(corner, firstEdge, secondEdge);
         return;
     }
-    // The colour player includes the right end of these pieces, which is all the widening that their sampling at
-    // pixel centres needs.
     writer.strokeTrapMode = true;
-    emitInPieces(std::array{corner, corner + firstEdge, corner + firstEdge + secondEdge, corner + secondEdge});
+    const int stripRows = wholePart(int64_t(corner.y) + firstEdge.y + secondEdge.y) - wholePart(corner.y);
+    if (firstEdge.y < kStripRise && stripRows >= 3) {
+        ge_ClipToPaintClip(longStrip(corner, firstEdge, secondEdge));
+    } else if (firstEdge.y < kStripRise) {
+        emitInPieces(flatStripOutline(corner, firstEdge, secondEdge));
+    } else {
+        emitInPieces(sweptOutline(corner, firstEdge, secondEdge));
+    }
     writer.strokeTrapMode = false;
 }
 
@@ -80,13 +167,13 @@ void vector_EmitTriangle(FixedPoint a, FixedPoint b, FixedPoint c) {
     if (playersClip()) {
         ge_EmitTriangle(a, b, c);
     } else {
-        emitInPieces(std::array{a, b, c});
+        emitCornerPieces(std::array{a, b, c});
     }
 }
 
 void vector_EmitQuadrilateral(FixedPoint a, FixedPoint b, FixedPoint c, FixedPoint d) {
     std::array outline = {a, b, c, d};
-    if (!playersClip()) return emitInPieces(outline);
+    if (!playersClip()) return emitCornerPieces(outline);
     std::rotate(outline.begin(), std::ranges::min_element(outline, {}, &FixedPoint::y), outline.end());
     ge_EmitTriangle(outline[0], outline[1], outline[2]);
     ge_EmitTriangle(outline[0], outline[2], outline[3]);
