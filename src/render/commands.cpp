@@ -1,9 +1,12 @@
 #include "render/commands.h"
 
+#include <optional>
+
 #include "raster/pattern/tile.h"
 #include "render/image_draw.h"
 #include "render/mask_object.h"
 #include "render/rop.h"
+#include "render/screen_index.h"
 #include "render/shape_walkers.h"
 
 namespace vesk {
@@ -85,6 +88,48 @@ void band_RgbCmdTriangle(const SpanPainter& painter) {
     band_WalkTriangle({cursor.point(), cursor.point(), cursor.point()}, clip, spansTo(painter));
 }
 
+// What a painter is chosen from. Consecutive commands mostly share all of it, and then share the painter.
+struct PainterInputs {
+    Tag tag;
+    Pattern pattern;
+    PaintForm form;
+    Rgb brushColour;
+    uint8_t rop;
+    bool paintTx, sourceTx, readsDest;
+    const uint8_t* tileData;
+    PixelBox clip;
+
+    bool operator==(const PainterInputs&) const = default;
+};
+
+struct LastPainter {
+    PainterInputs inputs;
+    SpanPainter painter;
+
+    // Chooses in place, since a painter is not small.
+    LastPainter(const PainterInputs& chosenFrom)
+        : inputs(chosenFrom), painter(band_ChoosePainter(inputs.tag, inputs.pattern)) {}
+};
+
+// Forgotten at the start of every band. Bands that write screen indices choose afresh, since that adds to their table.
+std::optional<LastPainter> lastPainter;
+
+const SpanPainter& painterFor(Tag tag, Pattern pattern) {
+    const BandPlayerState& player = bandPlayer;
+    const PainterInputs inputs = {tag,
+                                  pattern,
+                                  bandMode.form,
+                                  player.brushColour,
+                                  player.rop_CurrentIndex,
+                                  player.paintTx,
+                                  player.sourceTx,
+                                  player.readsDest,
+                                  patternGroup.tileData,
+                                  player.clip};
+    if (!lastPainter || screenIndex.enabled() || !(lastPainter->inputs == inputs)) lastPainter.emplace(inputs);
+    return lastPainter->painter;
+}
+
 // Leaves the group without tile data when none can be rendered, and its commands then paint nothing.
 void prepareTile(RenderedTile& tile, const PixelBox& box) {
     const PixelBox painted = band_GroupWindow(box, bandPlayer.limits);
@@ -96,6 +141,8 @@ void prepareTile(RenderedTile& tile, const PixelBox& box) {
 
 }  // namespace
 
+void band_RgbForgetPainter() { lastPainter.reset(); }
+
 void band_RgbDrawCommand(DlCommand command, Pattern pattern) {
     const DlOpcode opcode = dlOpcode(command);
     band_RgbClipLookupRect(command);
@@ -103,7 +150,7 @@ void band_RgbDrawCommand(DlCommand command, Pattern pattern) {
         band_RgbPaintHeldBoxes();
         return band_RgbCmdImage(command);
     }
-    const SpanPainter painter = band_ChoosePainter(opcode <= DL_STAMP_TRAPS ? Tag::mask : Tag::vector, pattern);
+    const SpanPainter& painter = painterFor(opcode <= DL_STAMP_TRAPS ? Tag::mask : Tag::vector, pattern);
     if (!mayHold(opcode, painter)) band_RgbPaintHeldBoxes();
     switch (painter.loop == SpanLoop::idle ? DL_NOP : opcode) {
         case DL_GLYPH:

@@ -38,6 +38,7 @@ const BandPaintState* nextPaintState(DlCursor ahead, int following) {
 
 void band_RgbBeginBand(const BandPlay& band) {
     bandPlayer = {.band = band, .limits = band.pixels(), .clip = band.pixels(), .cursor = {band.firstBlock}};
+    band_RgbForgetPainter();
 }
 
 int band_RgbPlayList(const BandPlay& band) {

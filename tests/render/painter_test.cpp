@@ -257,6 +257,22 @@ TEST(OverlappingBoxes, ShowWhatPaintingInOrderShows) {
     job.brush(1, 2, 3).polygon({100, 10, 200, 10, 250, 110, 150, 110}).op(Op::PaintPath);
     const PixelBox slanted = {100, 10, 250, 110}, inside = {160, 40, 190, 80};
     paint(inside, 0x030201, false);
+    // Rows of one pixel come after a box that reads what lies below, so that nothing is held, and then among boxes that
+    // are held, some of which cover them.
+    job.brush(7, 8, 9).rop(kXorBrush).rectangle(0, 555, 30, 600).rop(kCopyBrush);
+    paint({0, 555, 29, 599}, 0x090807, true);
+    for (int i = 0; i < 60; ++i) {
+        const int x = below(kWidth - 40), y = 560 + below(40), width = 1 + below(40);
+        const Rgb colour = random() & kWhite;
+        job.brush(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16));
+        if (i % 20 == 10) {
+            job.rectangle(x, y - 5, x + 120, y + 5);
+            paint({x, y - 5, x + 119, y + 4}, colour, false);
+        } else {
+            job.rectangle(x, y, x + width, y + 1);
+            paint({x, y, x + width - 1, y}, colour, false);
+        }
+    }
     const PrintedPage page = print(job);
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y) {

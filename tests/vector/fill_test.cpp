@@ -27,6 +27,22 @@ TEST(Fill, RectangleEdgesInTenthsOfAPixel) {
     }
 }
 
+// A fill one row high paints the pixels from its rounded left end up to its rounded right end, the ends taken at the
+// bottom of the row or, where wider, at its top; where the two round alike it paints nothing. A fifth corner keeps each
+// from being taken for a rectangle.
+TEST(Fill, RowInTenthsOfAPixel) {
+    const std::pair<Coordinates, PixelBox> cases[] = {
+        {{106, 51, 112, 51, 114, 61, 110, 61, 106, 61}, {0, 0, -1, -1}},  // 10.6 and 11.38
+        {{106, 51, 114, 51, 118, 61, 110, 61, 106, 61}, {11, 5, 11, 5}},  // 10.6 and 11.76
+        {{106, 51, 118, 51, 112, 61, 110, 61, 106, 61}, {11, 5, 11, 5}},  // 10.6 and 11.26, but 11.8 at the top
+        {{94, 51, 118, 51, 112, 61, 110, 61, 94, 61}, {9, 5, 11, 5}},     // 9.4 and 11.26, but 11.8 at the top
+    };
+    for (const auto& [tenths, expected] : cases) {
+        Job job = fillPage();
+        EXPECT_EQ(print(scale(job, 0.1f).polygon(tenths).op(Op::PaintPath)).paintedBox(), expected) << tenths[4];
+    }
+}
+
 TEST(Fill, TangledPolygonsUnderBothRulesAndEveryClip) {
     std::mt19937 random(1);
     for (const ClipCase& clip : clipCases()) {

@@ -55,6 +55,10 @@ void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     }
 }
 
+// A row of a plain fill paints from the rounded left end up to, not including, the rounded right end, so where the two
+// round alike it paints nothing. The list holds both ends exactly, from 0 up.
+constexpr bool rowPaintsNothing(Fixed left, Fixed right) { return roundedPart(left) >= roundedPart(right); }
+
 }  // namespace
 
 bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, bool rowsAsGiven) {
@@ -73,6 +77,8 @@ bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, boo
         const auto [leftBottom, rightBottom] = last == bottomRow && (whole || !stepped)
                                                    ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom)
                                                    : cutAt(last);
+        // The band has been prepared all the same, so that what it says of its content stays as it was.
+        if (longForm && !writer.strokeTrapMode && first == last && rowPaintsNothing(leftTop, rightTop)) return true;
         const uint32_t words[] = {packHalves(wholePart(leftTop), wholePart(rightTop)) |
                                       (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
                                   packHalves(wholePart(leftBottom), wholePart(rightBottom)), packHalves(first, last),

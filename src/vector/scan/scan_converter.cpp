@@ -40,6 +40,7 @@ struct Sweep {
     TrapezoidOut out;
     Fixed y;
     bool atCrossing = false;  // the slice above ended where two edges cross
+    bool inOrder = false;     // the active edges are known to be in order at y
 };
 
 Block<ActiveEdge> ge_AllocSortedEdges(size_t count) { return Block<ActiveEdge>::allocate(count); }
@@ -49,10 +50,10 @@ void ge_SortEdges(std::span<ScanEdge> edges) {
                       [](const ScanEdge& edge) { return std::tuple(edge.y0, edge.side.top, edge.side.slope); });
 }
 
-// An insertion sort, since the order hardly changes from one slice to the next.
-void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x) {
+// An insertion sort, since the order hardly changes from one slice to the next. The edges before `from` are in order.
+void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x, size_t from = 1) {
     const auto key = [x](const ActiveEdge& edge) { return std::pair(edge.*x, edge.edge.side.slope); };
-    for (size_t i = 1; i < active.size(); ++i) {
+    for (size_t i = std::max<size_t>(from, 1); i < active.size(); ++i) {
         if (!(key(active[i]) < key(active[i - 1]))) continue;
         const ActiveEdge edge = active[i];
         size_t place = i;
@@ -62,13 +63,14 @@ void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x) {
 }
 
 void ge_ActivateEdges(Sweep& sweep) {
+    const size_t ordered = sweep.inOrder ? sweep.active.size() : 0;
     while (!sweep.waiting.empty() && hasReached(sweep.y, sweep.waiting.front().y0)) {
         const ScanEdge& edge = sweep.waiting.front();
         sweep.waiting = sweep.waiting.subspan(1);
         sweep.active = {sweep.active.data(), sweep.active.size() + 1};
         sweep.active.back() = {.edge = edge, .source = &edge, .x = edge.side.top};
     }
-    orderActiveEdges(sweep.active, &ActiveEdge::x);
+    orderActiveEdges(sweep.active, &ActiveEdge::x, ordered);
 }
 
 Fixed nextEvent(const Sweep& sweep) {
@@ -107,12 +109,15 @@ Fixed chooseSlice(Sweep& sweep) {
     const Fixed belowEvent = (event & ~0xFF) - 1;
     const Fixed near = std::min({belowEvent, rowEnd - 1, followsCrossing ? rowEnd : sweep.y | 0xFF});
     const Fixed crossing = firstCrossing(sweep, event, near);
+    sweep.inOrder = false;
     if (hasReached(crossing, event)) return event;
 
     if (crossing < rowEnd && (followsCrossing || sameCell(crossing, sweep.y))) {
         const Fixed bottom = std::min(event, rowEnd);
         if (bottom != event) measureSlice(sweep, bottom);
+        // Edges that leave keep the order of the others, so the next slice need only place those that join.
         orderActiveEdges(sweep.active, &ActiveEdge::xAtBottom);
+        sweep.inOrder = true;
         return bottom;
     }
     sweep.atCrossing = true;
@@ -169,7 +174,9 @@ bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     size_t kept = 0;
     for (ActiveEdge& edge : sweep.active) {
         if (!hasReached(bottom, edge.edge.y1)) {
-            sweep.active[kept++] = edge;
+            // Most edges stay where they are, and a record is not cheap to copy onto itself.
+            if (&edge != &sweep.active[kept]) sweep.active[kept] = edge;
+            ++kept;
         } else if (!ge_EmitPendingTrapezoid(sweep, edge)) {
             return false;
         }
