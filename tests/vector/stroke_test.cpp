@@ -1,3 +1,4 @@
+#include <functional>
 #include <numbers>
 #include <span>
 
@@ -268,6 +269,48 @@ TEST(Stroke, StrokeCutByAClipCoversWhatTheWholeStrokeDoes) {
                 EXPECT_LE(differing, allowed) << name << " " << width << " " << clip.name;
             }
         }
+    }
+}
+
+// A clip that hides nothing of a stroke leaves it as it is without a clip, pixel for pixel and tag for tag: a region
+// whose rows each hold one box, as a producer's clip to the page gives, and exterior clips that leave out a corner
+// far from the strokes. The strokes cross band edges and hold bodies, strips, thin lines, joins, caps and dashes.
+TEST(Stroke, ClipThatHidesNothingLeavesTheStrokeAsItIs) {
+    const Job clips[] = {
+        Job::onPage().moveTo(20, 20).lineTo(530, 20).lineTo(530, 600).lineTo(20, 600).clipToPath(),  // left open
+        Job::onPage().clipRectangle(490, 550, 530, 600, true),
+        Job::onPage().polygon({490, 550, 530, 550, 510, 600}).clipToPath(true),
+    };
+    const auto zigzag = [](Job job) -> Job {
+        return polyline(job, {100, 120, 420, 160, 130, 300, 440, 330, 110, 470}).op(Op::PaintPath);
+    };
+    const std::function<Job(Job)> strokes[] = {
+        [](Job job) { return fan(job, 1, 3, 88); },
+        [](Job job) { return fan(job, 2, 36, 54); },
+        [](Job job) { return fan(job, 3, 3, 27); },
+        [](Job job) { return fan(job, 6, 62, 88); },
+        [&](Job job) { return zigzag(withPen(job, 24, roundCap, roundJoin)); },
+        [&](Job job) { return zigzag(withPen(job, 17, square, bevel)); },
+        [&](Job job) {
+            return zigzag(dashed(withPen(job, 9, triangle, miter), {40, 25}));
+        },
+        [](Job job) { return withPen(job, 11).rectangle(60, 70, 300, 400); },
+        // A stroke waits in the paint commands until its fill is written.
+        [](Job job) {
+            return withPen(job, 7).brush(200, 30, 30).polygon({90, 100, 450, 250, 200, 480}).op(Op::PaintPath);
+        },
+        [](Job job) {
+            return dashed(withPen(job, 5, roundCap), {30, 12, 4, 12})
+                .op(Op::NewPath)
+                .op(Op::EllipsePath, Id::BoundingBox, box(120, 150, 420, 450))
+                .op(Op::PaintPath);
+        },
+    };
+    for (size_t i = 0; i < std::size(strokes); ++i) {
+        const PrintedPage whole = print(strokes[i](Job::onPage()));
+        ASSERT_GT(whole.paintedCount(), 1000) << i;
+        for (size_t clip = 0; clip < std::size(clips); ++clip)
+            EXPECT_EQ(print(strokes[i](clips[clip])), whole) << i << " " << clip;
     }
 }
 

@@ -131,6 +131,32 @@ bool liesInSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
            contains(part.uprightBox(), outerBox(trapezoid));
 }
 
+size_t holdRowHint = 0;  // the first row that the last box reached
+
+// Whether the rows of the region that the box reaches each hold a single upright box around it.
+bool regionHolds(const FixedBox& box) {
+    if (!pathBlock.clipRegion) return false;
+    const ClipRegion& region = *pathBlock.clipRegion;
+    const Array<RegionRow>& rows = region.rows;
+    const auto isFirst = [&](size_t row) {
+        return row < rows.size() && rows[row].y1 > box.top && (row == 0 || rows[row - 1].y1 <= box.top);
+    };
+    if (!isFirst(holdRowHint)) {
+        holdRowHint = size_t(std::partition_point(rows.begin(), rows.end(),
+                                                  [&](const RegionRow& above) { return above.y1 <= box.top; }) -
+                             rows.begin());
+    }
+    for (Fixed reached = box.top; const RegionRow& row : rows.span().subspan(holdRowHint)) {
+        if (row.count != 1) return false;
+        const RegionTrapezoid& part = region.of(row)[0];
+        if (!part.isUpright() || part.yTop > reached || part.left.top > box.left || part.right.top < box.right)
+            return false;
+        reached = std::max(reached, part.yBottom);
+        if (reached >= box.bottom) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ge_ClipTrapezoid(const FillTrapezoid& trapezoid, FixedBox box) {
@@ -231,6 +257,23 @@ bool ge_ClipSegmentToPaintClip(const FillSegment& segment) {
     if (paintClip.paintClipMode == PaintClipMode::region) return ge_ClipRegionBox(segment);
     return std::ranges::all_of(paintClip.boxes(),
                                [&](const FixedBox& box) { return ge_ClipTrapezoidBox(segment, box); });
+}
+
+bool ge_ClipHidesNothingOf(const FixedBox& extent) {
+    const FixedBox box = {fixSub(withoutFraction(extent.left), kFixedOne), withoutFraction(extent.top),
+                          fixAdd(withoutFraction(extent.right), 2 * kFixedOne),
+                          fixAdd(withoutFraction(extent.bottom), kFixedOne)};
+    if (!contains(paintClip.bounds, box)) return false;
+    switch (paintClip.paintClipMode) {
+        case PaintClipMode::insideRectangle: return true;
+        case PaintClipMode::outsideRectangle: {
+            const FixedBox excluded = toFixed(pathBlock.clipPath.box);
+            return box.right <= excluded.left || box.left >= excluded.right || box.bottom <= excluded.top ||
+                   box.top >= excluded.bottom;
+        }
+        case PaintClipMode::region: return regionHolds(box);
+    }
+    return false;
 }
 
 }  // namespace vesk

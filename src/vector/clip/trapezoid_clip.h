@@ -21,6 +21,12 @@ bool ge_ClipRegionRect(const FixedBox& box);
 // A trapezoid against either kind of rectangular paint clip.
 bool ge_ClipRegionFill(const FillTrapezoid& trapezoid);
 
+// True when the clip in force hides none of the pixels that the players may paint for a shape within the extent, which
+// are those of its corners and, for a strip, one column more on either side; such a shape may be written whole. They
+// must lie within the paint clip's bounds and within rows of the region that each hold one box around them, or clear
+// of the rectangle that an exterior clip leaves out.
+bool ge_ClipHidesNothingOf(const FixedBox& extent);
+
 // Whichever of the above suits the mode of the paint clip.
 bool ge_ClipToPaintClip(const FillTrapezoid& trapezoid);
 bool ge_ClipSegmentToPaintClip(const FillSegment& segment);

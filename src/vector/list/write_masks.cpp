@@ -78,8 +78,11 @@ bool writeWhole(const MaskObject& mask) {
     });
 }
 
+// A pen stamp of which the clip hides nothing is written as it is without a clip, like the other parts of a stroke.
 bool writeMask(const MaskObject& mask) {
-    return paintClip.paintClipMode == PaintClipMode::insideRectangle ? writeWhole(mask) : writeInPieces(mask);
+    const bool whole =
+        paintClip.paintClipMode == PaintClipMode::insideRectangle || (!mask.isGlyph && ge_ClipHidesNothingOf(mask.box));
+    return whole ? writeWhole(mask) : writeInPieces(mask);
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ namespace {
 // Only against a plain rectangle can the players clip a whole shape themselves.
 bool playersClip() { return paintClip.paintClipMode == PaintClipMode::insideRectangle; }
 
+// A shape of which the clip hides nothing is written whole, as it is without a clip, which paints what the whole
+// stroke paints; this is how nearly every stroke under a producer's clip to the page goes.
+template <class... Points>
+bool writtenWhole(FixedPoint first, Points... rest) {
+    if (playersClip()) return true;
+    FixedBox extent = boxOfCorners(first, first);
+    ((extent = enclosing(extent, boxOfCorners(rest, rest))), ...);
+    return ge_ClipHidesNothingOf(extent);
+}
+
 TrapezoidSide edgeBetween(FixedPoint upper, FixedPoint lower, Fixed top, Fixed bottom) {
     const TrapezoidSide edge = sideBetween(upper.x, lower.x, fixSub(lower.y, upper.y));
     return sliceOf({upper.y, lower.y, edge, edge}, top, bottom).left;
@@ -145,7 +155,7 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
         *edge = -*edge;
     }
     if (firstEdge.y > secondEdge.y) std::swap(firstEdge, secondEdge);
-    if (playersClip()) {
+    if (writtenWhole(corner, corner + firstEdge, corner + secondEdge, corner + firstEdge + secondEdge)) {
         ge_EmitParallelogram(corner, firstEdge, secondEdge);
         return;
     }
@@ -164,7 +174,7 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
 void vector_EmitTriangle(FixedPoint a, FixedPoint b, FixedPoint c) {
     if (b.y < a.y) std::swap(a, b);
     if (c.y < a.y) std::swap(a, c);
-    if (playersClip()) {
+    if (writtenWhole(a, b, c)) {
         ge_EmitTriangle(a, b, c);
     } else {
         emitCornerPieces(std::array{a, b, c});
@@ -173,7 +183,7 @@ void vector_EmitTriangle(FixedPoint a, FixedPoint b, FixedPoint c) {
 
 void vector_EmitQuadrilateral(FixedPoint a, FixedPoint b, FixedPoint c, FixedPoint d) {
     std::array outline = {a, b, c, d};
-    if (!playersClip()) return emitCornerPieces(outline);
+    if (!writtenWhole(a, b, c, d)) return emitCornerPieces(outline);
     std::rotate(outline.begin(), std::ranges::min_element(outline, {}, &FixedPoint::y), outline.end());
     ge_EmitTriangle(outline[0], outline[1], outline[2]);
     ge_EmitTriangle(outline[0], outline[2], outline[3]);
@@ -181,10 +191,12 @@ void vector_EmitQuadrilateral(FixedPoint a, FixedPoint b, FixedPoint c, FixedPoi
 
 void vector_EmitAxisRect(FixedPoint a, FixedPoint b) {
     const FixedBox box = boxOfCorners(a, b);
-    switch (paintClip.paintClipMode) {
-        case PaintClipMode::insideRectangle: emitRectInBounds(box); break;
-        case PaintClipMode::outsideRectangle: ge_ClipRegionFill(trapezoidOfBox(box)); break;
-        case PaintClipMode::region: ge_ClipRegionRect(box); break;
+    if (writtenWhole(a, b)) {
+        emitRectInBounds(box);
+    } else if (paintClip.paintClipMode == PaintClipMode::outsideRectangle) {
+        ge_ClipRegionFill(trapezoidOfBox(box));
+    } else {
+        ge_ClipRegionRect(box);
     }
 }
 
@@ -192,7 +204,13 @@ void vector_EmitThinLine(FixedPoint from, FixedPoint to) {
     const bool level = sameCell(from.y, to.y);
     if (level ? to.x < from.x : to.y < from.y) std::swap(from, to);
     if (level) to.y = from.y;
-    ge_ClipSegmentToPaintClip({from, to, sideBetween(from.x, to.x, fixSub(to.y, from.y)).slope});
+    const FillSegment segment = {from, to, sideBetween(from.x, to.x, fixSub(to.y, from.y)).slope};
+    // A line is cut against the players' rectangle here too, which leaves whole those that lie inside it.
+    if (playersClip() || !writtenWhole(from, to)) {
+        ge_ClipSegmentToPaintClip(segment);
+    } else {
+        fillOutputs.fillSegmentOut(segment);
+    }
 }
 
 }  // namespace vesk
