@@ -108,6 +108,20 @@ bool overlapsStrictly(const RegionTrapezoid& part, const FixedBox& box) {
            part.yBottom > box.top;
 }
 
+// The first row of the region whose bottom lies below `y`. The hint, where the last search ended, is tried first and
+// then the row after it, since shapes mostly come down the page; it names the row found.
+size_t firstRowBelow(const Array<RegionRow>& rows, size_t& hint, Fixed y) {
+    const auto isFirst = [&](size_t row) {
+        return row < rows.size() && rows[row].y1 > y && (row == 0 || rows[row - 1].y1 <= y);
+    };
+    if (!isFirst(hint) && !isFirst(++hint)) {
+        hint = size_t(
+            std::partition_point(rows.begin(), rows.end(), [&](const RegionRow& above) { return above.y1 <= y; }) -
+            rows.begin());
+    }
+    return hint;
+}
+
 size_t spanRowHint = 0;  // where the last span was found
 
 // A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
@@ -115,17 +129,10 @@ size_t spanRowHint = 0;  // where the last span was found
 bool liesInSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
     if (!pathBlock.clipRegion || trapezoid.isUpright()) return false;
     const Array<RegionRow>& rows = pathBlock.clipRegion->rows;
-    const auto holds = [&](size_t row) {
-        return row < rows.size() && rows[row].y0 <= bounds.top && bounds.bottom <= rows[row].y1;
-    };
-    if (!holds(spanRowHint) && !holds(++spanRowHint)) {
-        spanRowHint = size_t(std::partition_point(rows.begin(), rows.end(),
-                                                  [&](const RegionRow& above) { return above.y1 < bounds.top; }) -
-                             rows.begin());
-        if (!holds(spanRowHint)) return false;
-    }
-    const RegionRow& row = rows[spanRowHint];
-    if (row.count != 1) return false;
+    const size_t at = firstRowBelow(rows, spanRowHint, bounds.top);
+    if (at >= rows.size()) return false;
+    const RegionRow& row = rows[at];
+    if (row.y0 > bounds.top || bounds.bottom > row.y1 || row.count != 1) return false;
     const RegionTrapezoid& part = pathBlock.clipRegion->of(row)[0];
     return part.isUpright() && !part.hasNoArea() && overlapsStrictly(part, bounds) &&
            contains(part.uprightBox(), outerBox(trapezoid));
@@ -138,15 +145,9 @@ bool regionHolds(const FixedBox& box) {
     if (!pathBlock.clipRegion) return false;
     const ClipRegion& region = *pathBlock.clipRegion;
     const Array<RegionRow>& rows = region.rows;
-    const auto isFirst = [&](size_t row) {
-        return row < rows.size() && rows[row].y1 > box.top && (row == 0 || rows[row - 1].y1 <= box.top);
-    };
-    if (!isFirst(holdRowHint)) {
-        holdRowHint = size_t(std::partition_point(rows.begin(), rows.end(),
-                                                  [&](const RegionRow& above) { return above.y1 <= box.top; }) -
-                             rows.begin());
-    }
-    for (Fixed reached = box.top; const RegionRow& row : rows.span().subspan(holdRowHint)) {
+    const size_t first = firstRowBelow(rows, holdRowHint, box.top);
+    if (first >= rows.size()) return false;
+    for (Fixed reached = box.top; const RegionRow& row : rows.span().subspan(first)) {
         if (row.count != 1) return false;
         const RegionTrapezoid& part = region.of(row)[0];
         if (!part.isUpright() || part.yTop > reached || part.left.top > box.left || part.right.top < box.right)
