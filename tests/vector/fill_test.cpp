@@ -56,6 +56,19 @@ TEST(Fill, TangledPolygonsUnderBothRulesAndEveryClip) {
     }
 }
 
+// Many edges in every row: several join the sweep on each row and most rows reorder thousands of crossings.
+TEST(Fill, DenseTangleUnderBothRules) {
+    std::mt19937 random(3);
+    for (const int count : {60, 200}) {
+        const Coordinates points = randomPoints(random, count);
+        for (const bool evenOdd : {false, true}) {
+            Job job = fillPage();
+            job.noPen().op(Op::SetFillMode, Id::FillMode, ubyte(evenOdd)).polygon(points).op(Op::PaintPath);
+            EXPECT_TRUE(covers(print(job), polygonShape(points, evenOdd))) << count << " " << evenOdd;
+        }
+    }
+}
+
 TEST(Fill, PaintsNoPixelTwiceAndLeavesNoCrack) {
     std::mt19937 random(2);
     Job job = fillPage().rop(0x55).op(Op::NewPath);  // inverts

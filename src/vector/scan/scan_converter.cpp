@@ -14,33 +14,42 @@ constexpr size_t kEdgesPerBlock = 100;
 // Levels within one 1/256 of a pixel are one event of the sweep.
 constexpr bool hasReached(Fixed y, Fixed level) { return y >> 8 >= level >> 8; }
 
-Fixed edgeX(const ScanEdge& edge, Fixed y) {
+[[gnu::always_inline]] inline Fixed edgeX(const ScanEdge& edge, Fixed y) {
     return hasReached(y, edge.y1) ? edge.side.bottom : sideX(edge.side, fixSub(y, edge.y0));
 }
 
 bool ge_NewEdgeBlock(EdgeTable& table) { return table.edges.reserve(table.edges.size() + kEdgesPerBlock); }
 
+constexpr uint32_t kNoPartner = UINT32_MAX;
+
 // An edge that the sweep has reached. The active edges are held by value, in order, so that each pass over them reads
-// memory straight through however the path wanders.
+// memory straight through however the path wanders; the record is kept small since the passes and the sorting are
+// bound by the memory they move.
 struct ActiveEdge {
     ScanEdge edge;
-    const ScanEdge* source;  // names the edge, whose place in the active list changes
-    Fixed x, xAtBottom;      // at the two ends of the slice being swept
-    // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span.
-    const ScanEdge* partner;
-    ScanEdge partnerEdge;
+    Fixed x, xAtBottom;  // at the two ends of the slice being swept
+    uint32_t id;         // the edge's place in the sorted table names it, since its place in the list changes
+    // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span; the right
+    // side's x is that at the bottom of the last slice the two bounded.
+    uint32_t partner;
+    Fixed partnerX, partnerSlope;
     Fixed pendingY, pendingLeft, pendingRight;
+    uint32_t unused;  // a copy of the record takes four whole moves, with no overlap for a load to stall on
 };
+static_assert(sizeof(ActiveEdge) == 64);
 
 struct Sweep {
-    std::span<ScanEdge> waiting;   // sorted by their tops
-    std::span<ActiveEdge> active;  // from left to right; its storage has room for every edge
+    std::span<const ScanEdge> edges;  // sorted by their tops
+    std::span<const ScanEdge> waiting;
+    std::span<ActiveEdge> active;  // from left to right
+    size_t room;                   // records that the storage of the active edges holds
     int ruleMask;
     bool exteriorFill;
     TrapezoidOut out;
     Fixed y;
-    bool atCrossing = false;  // the slice above ended where two edges cross
-    bool inOrder = false;     // the active edges are known to be in order at y
+    Fixed lowestBottom = INT32_MAX;  // the highest bottom of an active edge
+    bool atCrossing = false;         // the slice above ended where two edges cross
+    bool inOrder = false;            // the active edges are known to be in order at y
 };
 
 Block<ActiveEdge> ge_AllocSortedEdges(size_t count) { return Block<ActiveEdge>::allocate(count); }
@@ -50,57 +59,103 @@ void ge_SortEdges(std::span<ScanEdge> edges) {
                       [](const ScanEdge& edge) { return std::tuple(edge.y0, edge.side.top, edge.side.slope); });
 }
 
-// An insertion sort, since the order hardly changes from one slice to the next. The edges before `from` are in order.
-void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x, size_t from = 1) {
-    const auto key = [x](const ActiveEdge& edge) { return std::pair(edge.*x, edge.edge.side.slope); };
-    for (size_t i = std::max<size_t>(from, 1); i < active.size(); ++i) {
-        if (!(key(active[i]) < key(active[i - 1]))) continue;
-        const ActiveEdge edge = active[i];
-        size_t place = i;
-        for (; place > 0 && key(edge) < key(active[place - 1]); --place) active[place] = active[place - 1];
-        active[place] = edge;
-    }
+constexpr auto orderKey(Fixed ActiveEdge::*x) {
+    return [x](const ActiveEdge& edge) { return std::pair(edge.*x, edge.edge.side.slope); };
 }
 
+// One step of an insertion sort, since the order hardly changes from one slice to the next: the edges before `i` are
+// in order, and the edge at `i` joins them.
+[[gnu::always_inline]] inline void placeActiveEdge(std::span<ActiveEdge> active, size_t i, Fixed ActiveEdge::*x) {
+    const auto key = orderKey(x);
+    if (i == 0 || !(key(active[i]) < key(active[i - 1]))) return;
+    const ActiveEdge edge = active[i];
+    size_t place = i;
+    for (; place > 0 && key(edge) < key(active[place - 1]); --place) active[place] = active[place - 1];
+    active[place] = edge;
+}
+
+// The edges before `from` are in order.
+void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x, size_t from = 1) {
+    for (size_t i = from; i < active.size(); ++i) placeActiveEdge(active, i, x);
+}
+
+// The edges that join come after those already active that they tie with, and keep their own order among themselves.
+// Merged from the back, each active record moves at most once, however many join.
 void ge_ActivateEdges(Sweep& sweep) {
-    const size_t ordered = sweep.inOrder ? sweep.active.size() : 0;
-    while (!sweep.waiting.empty() && hasReached(sweep.y, sweep.waiting.front().y0)) {
-        const ScanEdge& edge = sweep.waiting.front();
-        sweep.waiting = sweep.waiting.subspan(1);
-        sweep.active = {sweep.active.data(), sweep.active.size() + 1};
-        sweep.active.back() = {.edge = edge, .source = &edge, .x = edge.side.top};
+    if (!sweep.inOrder) orderActiveEdges(sweep.active, &ActiveEdge::x);
+    size_t joining = 0;
+    while (joining < sweep.waiting.size() && hasReached(sweep.y, sweep.waiting[joining].y0)) ++joining;
+    if (joining == 0) return;
+    ActiveEdge* const list = sweep.active.data();
+    const size_t held = sweep.active.size();
+    // The newcomers wait at the end of the storage, out of the way of the merge, where there is room for them there.
+    const bool merge = held > 0 && held + 2 * joining <= sweep.room;
+    const std::span<ActiveEdge> newcomers(merge ? list + sweep.room - joining : list + held, joining);
+    for (size_t i = 0; i < joining; ++i) {
+        const ScanEdge& edge = sweep.waiting[i];
+        newcomers[i] = {
+            .edge = edge, .x = edge.side.top, .id = uint32_t(&edge - sweep.edges.data()), .partner = kNoPartner};
+        sweep.lowestBottom = std::min(sweep.lowestBottom, edge.y1);
     }
-    orderActiveEdges(sweep.active, &ActiveEdge::x, ordered);
+    sweep.waiting = sweep.waiting.subspan(joining);
+    sweep.active = {list, held + joining};
+    if (!merge) return orderActiveEdges(sweep.active, &ActiveEdge::x, held);
+    orderActiveEdges(newcomers, &ActiveEdge::x);
+    const auto key = orderKey(&ActiveEdge::x);
+    size_t end = held;
+    for (size_t i = joining; i-- > 0;) {
+        const ActiveEdge* const place = std::upper_bound(
+            list, list + end, newcomers[i], [&](const ActiveEdge& a, const ActiveEdge& b) { return key(a) < key(b); });
+        const size_t at = place - list;
+        std::move_backward(list + at, list + end, list + end + i + 1);
+        list[at + i] = newcomers[i];
+        end = at;
+    }
 }
 
 Fixed nextEvent(const Sweep& sweep) {
-    Fixed level = sweep.waiting.empty() ? INT32_MAX : sweep.waiting.front().y0;
-    for (const ActiveEdge& active : sweep.active) level = std::min(level, active.edge.y1);
-    return level;
+    return std::min(sweep.waiting.empty() ? INT32_MAX : sweep.waiting.front().y0, sweep.lowestBottom);
 }
 
 void measureSlice(Sweep& sweep, Fixed bottom) {
     for (ActiveEdge& active : sweep.active) active.xAtBottom = edgeX(active.edge, bottom);
 }
 
-// Stops at the first crossing that is `near`, for which the slice comes out the same as for any crossing above it.
-Fixed firstCrossing(const Sweep& sweep, Fixed bottom, Fixed near) {
+// Measures the edges from `from` on and sorts the list by their bottoms, each edge while it is at hand.
+void measureInOrder(Sweep& sweep, Fixed bottom, size_t from) {
+    orderActiveEdges(sweep.active.first(from), &ActiveEdge::xAtBottom);
+    for (size_t i = from; i < sweep.active.size(); ++i) {
+        sweep.active[i].xAtBottom = edgeX(sweep.active[i].edge, bottom);
+        placeActiveEdge(sweep.active, i, &ActiveEdge::xAtBottom);
+    }
+}
+
+struct CrossingSearch {
+    Fixed crossing;
+    size_t measured;  // the edges measured at the bottom, from the left
+};
+
+// Measures the edges at `bottom` while it looks for a crossing between neighbours. It stops at the first crossing that
+// is `near`, for which the slice comes out the same as for any crossing above it.
+CrossingSearch firstCrossing(Sweep& sweep, Fixed bottom, Fixed near) {
     Fixed crossing = bottom;
-    for (size_t i = 1; i < sweep.active.size() && crossing > near; ++i) {
+    size_t i = 0;
+    for (; i < sweep.active.size() && crossing > near; ++i) {
+        ActiveEdge& right = sweep.active[i];
+        right.xAtBottom = edgeX(right.edge, bottom);
+        if (i == 0) continue;
         const ActiveEdge& left = sweep.active[i - 1];
-        const ActiveEdge& right = sweep.active[i];
         if (right.xAtBottom >= left.xAtBottom) continue;
         const Fixed apart = fixSub(right.x, left.x);
         const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left.xAtBottom, right.xAtBottom)));
         crossing = std::min(crossing, fixAdd(sweep.y, std::max(ge_FixMul(fixSub(bottom, sweep.y), share), 16)));
     }
-    return crossing;
+    return {crossing, i};
 }
 
 // Returns the bottom of the next slice, with the active edges in the order that holds for it.
 Fixed chooseSlice(Sweep& sweep) {
     const Fixed event = nextEvent(sweep);
-    measureSlice(sweep, event);
     // Pixels are decided at the bottom of their row, so one cut per row is enough: after it the order at the end of
     // the row stands for the rest of it. This keeps a tangle of edges from costing a slice for every crossing.
     const Fixed rowEnd = fixAdd(withoutFraction(sweep.y), kFixedOne);
@@ -108,15 +163,15 @@ Fixed chooseSlice(Sweep& sweep) {
     // Any crossing up to `near` cuts the slice alike: short of the event, and within the row or the sweep's own cell.
     const Fixed belowEvent = (event & ~0xFF) - 1;
     const Fixed near = std::min({belowEvent, rowEnd - 1, followsCrossing ? rowEnd : sweep.y | 0xFF});
-    const Fixed crossing = firstCrossing(sweep, event, near);
+    const auto [crossing, measured] = firstCrossing(sweep, event, near);
     sweep.inOrder = false;
+    // Short of `near` the search has measured every edge.
     if (hasReached(crossing, event)) return event;
 
     if (crossing < rowEnd && (followsCrossing || sameCell(crossing, sweep.y))) {
         const Fixed bottom = std::min(event, rowEnd);
-        if (bottom != event) measureSlice(sweep, bottom);
         // Edges that leave keep the order of the others, so the next slice need only place those that join.
-        orderActiveEdges(sweep.active, &ActiveEdge::xAtBottom);
+        measureInOrder(sweep, bottom, bottom == event ? measured : 0);
         sweep.inOrder = true;
         return bottom;
     }
@@ -125,29 +180,31 @@ Fixed chooseSlice(Sweep& sweep) {
     return crossing;
 }
 
-void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = nullptr; }
+void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = kNoPartner; }
 
-// The partner's x is that of the slice bottoms it has passed, the last of which is the sweep's level.
+// The sweep has reached the bottom of the last slice that the pair bounded.
 bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
-    if (!edge.partner) return true;
-    const ScanEdge& partner = edge.partnerEdge;
+    if (edge.partner == kNoPartner) return true;
     FillTrapezoid trapezoid = {edge.pendingY,
                                sweep.y,
                                {edge.pendingLeft, edge.x, edge.edge.side.slope},
-                               {edge.pendingRight, edgeX(partner, sweep.y), partner.side.slope}};
+                               {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
     ge_ClearPartnerPending(edge);
     ge_MeetAtTip(trapezoid);
     return sweep.out(trapezoid);
 }
 
 bool setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner) {
-    if (edge.partner == (partner ? partner->source : nullptr)) return true;
-    if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
-    edge.partner = partner ? partner->source : nullptr;
-    if (partner) edge.partnerEdge = partner->edge;
-    edge.pendingY = sweep.y;
-    edge.pendingLeft = edge.x;
-    edge.pendingRight = partner ? partner->x : 0;
+    const uint32_t id = partner ? partner->id : kNoPartner;
+    if (edge.partner != id) {
+        if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
+        edge.partner = id;
+        edge.pendingY = sweep.y;
+        edge.pendingLeft = edge.x;
+        edge.pendingRight = partner ? partner->x : 0;
+        if (partner) edge.partnerSlope = partner->edge.side.slope;
+    }
+    if (partner) edge.partnerX = partner->xAtBottom;
     return true;
 }
 
@@ -170,16 +227,19 @@ bool pairEdges(const Sweep& sweep) {
 
 bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     sweep.y = bottom;
-    for (ActiveEdge& edge : sweep.active) edge.x = edge.xAtBottom;
+    sweep.lowestBottom = INT32_MAX;
     size_t kept = 0;
     for (ActiveEdge& edge : sweep.active) {
         if (!hasReached(bottom, edge.edge.y1)) {
+            sweep.lowestBottom = std::min(sweep.lowestBottom, edge.edge.y1);
             // Most edges stay where they are, and a record is not cheap to copy onto itself.
-            if (&edge != &sweep.active[kept]) sweep.active[kept] = edge;
-            ++kept;
-        } else if (!ge_EmitPendingTrapezoid(sweep, edge)) {
-            return false;
+            ActiveEdge& place = sweep.active[kept++];
+            if (&edge != &place) place = edge;
+            place.x = place.xAtBottom;
+            continue;
         }
+        edge.x = edge.xAtBottom;
+        if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
     }
     sweep.active = sweep.active.first(kept);
     return true;
@@ -235,7 +295,13 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
     if (!storage) return false;
     ge_SortEdges(table.edges.span());
 
-    Sweep sweep = {table.edges.span(), storage.span().first(0), rule == FillRule::evenOdd ? 1 : ~0, exteriorFill, out,
+    Sweep sweep = {table.edges.span(),
+                   table.edges.span(),
+                   storage.span().first(0),
+                   storage.size(),
+                   rule == FillRule::evenOdd ? 1 : ~0,
+                   exteriorFill,
+                   out,
                    table.edges[0].y0};
     while (!sweep.waiting.empty() || !sweep.active.empty()) {
         ge_ActivateEdges(sweep);
