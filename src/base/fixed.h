@@ -43,7 +43,9 @@ constexpr int floorMod(int64_t value, int period) {
 // Rounds halves away from zero and saturates.
 constexpr Fixed ge_FixMul(Fixed a, Fixed b) {
     const int64_t product = int64_t(a) * b;
-    return saturate(product < 0 ? -((-product + kFixedHalf) >> 16) : (product + kFixedHalf) >> 16);
+    // A negative product rounds with one less, so that its halves go away from zero too. The sign is as likely one
+    // way as the other, so this takes no branch.
+    return saturate((product + kFixedHalf + (product >> 63)) >> 16);
 }
 
 // Rounds halves toward zero and saturates; a zero divisor gives the largest value.

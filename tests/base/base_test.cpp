@@ -29,6 +29,12 @@ TEST(FixedPoint, RoundsAndSaturates) {
     EXPECT_EQ(ge_FixMul(-1, 0x8000), -1);
     EXPECT_EQ(ge_FixMul(0x7FFF0000, 0x20000), INT32_MAX);
     EXPECT_EQ(ge_FixMul(INT32_MIN, 0x20000), INT32_MIN);
+    // Halves go away from zero on both sides of it, as std::llround takes them.
+    for (const auto& [a, b] : {std::pair(0x7FFF, 1), {0x8000, 1}, {0x17FFF, 1}, {0x18000, 1}, {0x12345, 0x18000}}) {
+        for (const int sign : {1, -1}) {
+            EXPECT_EQ(ge_FixMul(sign * a, b), std::llround(double(sign * a) * b / 0x10000)) << sign * a << " " << b;
+        }
+    }
     EXPECT_EQ(ge_FixDiv(-0x10000, 0), INT32_MAX);
     EXPECT_EQ(ge_FixDiv(0x10000, -0x30000), -0x5555);
     EXPECT_EQ(ge_FixDiv(0x7FFF0000, -0x8000), INT32_MIN);

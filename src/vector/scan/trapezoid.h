@@ -51,8 +51,12 @@ constexpr TrapezoidSide sideBetween(Fixed top, Fixed bottom, Fixed height) {
 
 // The x of a side at `depth` below its top. It stays between the side's ends even where the slope has saturated.
 constexpr Fixed sideX(const TrapezoidSide& side, Fixed depth) {
-    return std::clamp(fixAdd(side.top, ge_FixMul(depth, side.slope)), std::min(side.top, side.bottom),
-                      std::max(side.top, side.bottom));
+    const Fixed x = fixAdd(side.top, ge_FixMul(depth, side.slope));
+    // Which end is the lower is as likely one way as the other. Taking the higher as the end that is not the lower
+    // keeps the compiler from branching on it.
+    const Fixed low = std::min(side.top, side.bottom);
+    const Fixed high = side.top ^ side.bottom ^ low;
+    return std::min(std::max(x, low), high);
 }
 
 // The part of a trapezoid between two levels within it.
