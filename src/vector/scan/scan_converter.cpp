@@ -23,8 +23,8 @@ bool ge_NewEdgeBlock(EdgeTable& table) { return table.edges.reserve(table.edges.
 constexpr uint32_t kNoPartner = UINT32_MAX;
 
 // An edge that the sweep has reached. The active edges are held by value, in order, so that each pass over them reads
-// memory straight through however the path wanders; the record is kept small since the passes and the sorting are
-// bound by the memory they move.
+// memory straight through however the path wanders. The record is kept small, since in a tangle of edges the passes
+// and the sorting are bound by the memory they move.
 struct ActiveEdge {
     ScanEdge edge;
     Fixed x, xAtBottom;  // at the two ends of the slice being swept
@@ -47,7 +47,7 @@ struct Sweep {
     bool exteriorFill;
     TrapezoidOut out;
     Fixed y;
-    Fixed lowestBottom = INT32_MAX;  // the highest bottom of an active edge
+    Fixed lowestBottom = INT32_MAX;  // where the first of the active edges ends
     bool atCrossing = false;         // the slice above ended where two edges cross
     bool inOrder = false;            // the active edges are known to be in order at y
 };
@@ -88,7 +88,7 @@ void ge_ActivateEdges(Sweep& sweep) {
     if (joining == 0) return;
     ActiveEdge* const list = sweep.active.data();
     const size_t held = sweep.active.size();
-    // The newcomers wait at the end of the storage, out of the way of the merge, where there is room for them there.
+    // The newcomers wait at the end of the storage, out of the way of the merge, when it has room for them there.
     const bool merge = held > 0 && held + 2 * joining <= sweep.room;
     const std::span<ActiveEdge> newcomers(merge ? list + sweep.room - joining : list + held, joining);
     for (size_t i = 0; i < joining; ++i) {
