@@ -51,20 +51,27 @@ inline void fillPixels(uint8_t* out, size_t count, const ColourRun& run) {
     }
 }
 
-inline void fillBytes(uint8_t* out, size_t count, uint8_t value) {
-    const uint64_t word = uint64_t(value) * 0x0101010101010101u;
-    const auto* from = reinterpret_cast<const uint8_t*>(&word);
+// `word` holds the byte in each of its eight.
+inline void fillByteWord(uint8_t* out, size_t count, uint64_t word) {
+    const auto bothEnds = [&]<class Part>(Part part) {
+        storeLittle(out, part);
+        storeLittle(out + count - sizeof part, part);
+    };
     if (count > 16) {
-        std::memset(out, value, count);
+        std::memset(out, uint8_t(word), count);
     } else if (count > 8) {
-        storeBothEnds<8>(out, count, from, from);
+        bothEnds(word);
     } else if (count > 4) {
-        storeBothEnds<4>(out, count, from, from);
+        bothEnds(uint32_t(word));
     } else if (count > 2) {
-        storeBothEnds<2>(out, count, from, from);
+        bothEnds(uint16_t(word));
     } else {
-        storeBothEnds<1>(out, count, from, from);
+        bothEnds(uint8_t(word));
     }
+}
+
+inline void fillBytes(uint8_t* out, size_t count, uint8_t value) {
+    fillByteWord(out, count, value * 0x0101010101010101u);
 }
 
 // Each store of four bytes runs into the next pixel, so the last pixel is written on its own.
@@ -73,21 +80,42 @@ inline void expandGrey(uint8_t* out, const uint8_t* levels, int count) {
     if (count > 0) storeRgb(out + 3 * (count - 1), band_GreyRamp(levels[count - 1]));
 }
 
-// Paints those of the first `count` pixels whose bit is set, one run of set bits at a time with the stores of a plain
-// fill, so that nothing below is read.
-inline void fillBitRuns(uint8_t* rgb, uint8_t* tags, const uint32_t* bits, int count, const ColourRun& colour,
-                        uint8_t tag) {
-    for (int x = 0; x < count; x += 32) {
-        uint32_t word = *bits++ & (count - x < 32 ? ~(~0u >> (count - x)) : ~0u);
-        while (word != 0) {
-            const int first = std::countl_zero(word);
-            const int length = std::countl_one(word << first);
-            fillPixels(rgb + 3 * (x + first), length, colour);
-            fillBytes(tags + x + first, length, tag);
-            word &= uint32_t(0xFFFFFFFFull >> (first + length));
+// Paints rows of a glyph: of each, those of the first `count` pixels whose bit is set, one run of set bits at a time
+// with the stores of a plain fill, so that nothing below is read. A row is read 64 pixels at a time, which is all of
+// it for most glyphs. What all rows share is worked out once.
+struct BitRunFill {
+    ColourRun colour;
+    uint64_t tagBytes;
+    int lastWord;       // of 32 bits, in a row
+    uint64_t lastMask;  // the bits of the last 64 that lie within `count`
+
+    BitRunFill(const ColourRun& colour, uint8_t tag, int count)
+        : colour(colour),
+          tagBytes(tag * 0x0101010101010101u),
+          lastWord((count - 1) / 32),
+          lastMask(~uint64_t(0) << (63 - (count - 1) % 64)) {}
+
+    // The bits of pixels 64 * pair to 64 * pair + 63, the highest for the first.
+    uint64_t bitsOf(const uint32_t* bits, int pair) const {
+        const int word = 2 * pair;
+        const uint64_t both = uint64_t(bits[word]) << 32 | (word < lastWord ? bits[word + 1] : 0);
+        return word + 1 >= lastWord ? both & lastMask : both;
+    }
+
+    void runs(uint8_t* rgb, uint8_t* tags, uint64_t left) const {
+        while (left != 0) {
+            const int first = std::countl_zero(left);
+            const int length = std::countl_one(left << first);
+            fillPixels(rgb + 3 * first, length, colour);
+            fillByteWord(tags + first, length, tagBytes);
+            left &= first + length < 64 ? ~uint64_t(0) >> (first + length) : 0;
         }
     }
-}
+
+    void row(uint8_t* rgb, uint8_t* tags, const uint32_t* bits) const {
+        for (int pair = 0; 2 * pair <= lastWord; ++pair) runs(rgb + 192 * pair, tags + 64 * pair, bitsOf(bits, pair));
+    }
+};
 
 // Every pixel D becomes (D & keep) ^ flip.
 inline void combinePixels(uint8_t* out, size_t count, const ColourRun& keep, const ColourRun& flip) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "base/bit_rows.h"
 #include "render/image_spans.h"
 #include "render/player.h"
 #include "render/rop.h"
@@ -146,6 +147,43 @@ TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
                 ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : 194) << last;
             }
         }
+    }
+}
+
+TEST_F(Painters, GlyphsOfManyRowsPaintExactlyTheirSetBitsAndAreClearedAgain) {
+    // Runs of random lengths, so that runs of every length meet both ends of a row and the edges of its words.
+    std::mt19937 random(7);
+    constexpr int kRows = 5, kWords = 4, kLeft = 21, kLines = kRows + 2;
+    uint32_t bits[kRows * kWords] = {};
+    for (int i = 0, set = 0, left = 0; i < kRows * kWords * 32; ++i, --left) {
+        if (left == 0) left = 1 + random() % 20, set ^= 1;
+        bits[i / 32] |= uint32_t(set) << (31 - i % 32);
+    }
+    const auto paint = [&](int width) {
+        band_RgbPaintGlyphRows(band_ChoosePainter(Tag::mask, Pattern::brush), {kLeft, 1, kLeft + width - 1, kRows},
+                               bits, kWords, kLeft);
+    };
+    bandPlayer.brushColour = 0xF0CCAA;
+    for (int width = 1; width <= kWords * 32; ++width) {
+        for (int i = 0; i < kLines * kWidth; ++i) storeRgb(pixel(i), below(i + i / kWidth));
+        std::fill_n(bandBuffers.BandTagPlane.begin(), kLines * kWidth, 194);
+        band_MarkAllDirty();
+        paint(width);
+        for (int y = 0; y < kLines; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int i = y * kWidth + x, column = x - kLeft;
+                const bool set =
+                    y >= 1 && y <= kRows && column >= 0 && column < width && bitAt(&bits[(y - 1) * kWords], column);
+                ASSERT_EQ(loadRgb(pixel(i)), set ? 0xF0CCAA : below(i + y)) << width << " " << x << " " << y;
+                ASSERT_EQ(bandBuffers.BandTagPlane[i], set ? 3 : 194) << width << " " << x << " " << y;
+            }
+        }
+        band_ClearRaster();
+        paint(width);
+        band_ClearRaster();
+        ASSERT_EQ(std::count(pixel(0), pixel(kLines * kWidth), 0xFF), 3 * kLines * kWidth) << width;
+        ASSERT_EQ(std::count(bandBuffers.BandTagPlane.begin(), bandBuffers.BandTagPlane.begin() + kLines * kWidth, 0),
+                  kLines * kWidth);
     }
 }
 
