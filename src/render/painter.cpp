@@ -172,27 +172,18 @@ void forEachPlainRow(const SpanPainter painter, const PixelBox box, PaintRow&& p
     }
 }
 
-// The rows of a glyph whose bit for column visible.left is the first of each row. What the loop needs is held in
-// locals, which the stores into the band cannot change.
+// The rows of a glyph whose bit for column visible.left is the first of each row.
 void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const uint32_t* row, size_t wordsPerRow) {
-    const int count = visible.right - visible.left + 1;
-    const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), count);
-    const int rowPixels = painter.rowPixels;
-    const int top = visible.top - painter.bandTop, bottom = visible.bottom - painter.bandTop;
-    int offset = painter.offsetOf(visible.top, visible.left);
-    uint8_t* rgb = painter.rgb + 3 * offset;
-    uint8_t* tags = painter.tags + offset;
-    const auto eachRow = [&](auto&& paintRow) {
-        for (int line = top; line <= bottom; ++line) {
-            band_MarkDirty(line, offset, offset + count - 1);
-            paintRow();
-            offset += rowPixels, rgb += 3 * rowPixels, tags += rowPixels, row += wordsPerRow;
-        }
-    };
+    const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), visible.right - visible.left + 1);
+    const auto nextRow = [&] { return std::exchange(row, row + wordsPerRow); };
     // Most glyphs are at most 64 pixels wide. Their rows need no loop over words, and what the runs of a row need then
     // stays in registers.
-    if (fill.lastWord > 1) return eachRow([&] { fill.row(rgb, tags, row); });
-    eachRow([&] { fill.runs(rgb, tags, fill.bitsOf(row, 0)); });
+    if (fill.lastWord > 1) {
+        return forEachPlainRow(painter, visible,
+                               [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.row(rgb, tags, nextRow()); });
+    }
+    forEachPlainRow(painter, visible,
+                    [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.runs(rgb, tags, fill.bitsOf(nextRow(), 0)); });
 }
 
 // Rows are counted from the top of the band. Small, so that a band's boxes are held in few batches.
