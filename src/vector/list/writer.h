@@ -56,7 +56,10 @@ struct BandRange {
 // The bands of the page that hold any of the rows top..bottom. Every band index comes from here.
 inline BandRange ge_BandsOfRows(int top, int bottom) {
     if (bottom < top || bottom < 0) return {0, -1};
-    return {std::max(top, 0) / page.linesPerBand, std::min(bottom / page.linesPerBand, page.bandCount - 1)};
+    const int first = std::max(top, 0) / page.linesPerBand;
+    // Most shapes lie within one band, and then the division for the last is not needed.
+    const int last = bottom - first * page.linesPerBand < page.linesPerBand ? first : bottom / page.linesPerBand;
+    return {first, std::min(last, page.bandCount - 1)};
 }
 
 // Everything below that returns bool returns false when memory has run out.
