@@ -9,7 +9,7 @@
 namespace vesk {
 namespace {
 
-uint64_t lastSerial = 0;
+uint64_t lastSerial = 0;  // of the regions made so far
 
 FixedBox regionBox() { return pixelsToFixed(page.pageClipBox); }
 

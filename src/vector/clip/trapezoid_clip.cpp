@@ -128,7 +128,7 @@ size_t spanRowHint = 0;  // where the last span was found
 // another within one row, and then the row need not be looked up again.
 struct SoleBoxRow {
     uint64_t regionSerial = 0;  // none
-    Fixed from = 0, y1 = 0;     // it is the first row below the levels from..y1 - 1 that it holds
+    Fixed from = 0, y1 = 0;     // the levels from <= y < y1, for which it is the first row whose bottom lies below y
     RegionTrapezoid part{};
 };
 
