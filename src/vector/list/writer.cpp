@@ -134,6 +134,18 @@ bool makeRoomInGroup(int band) {
            openGroup(band, PixelBox(group.bandBBox));
 }
 
+// What ge_PrepareBand does when the band may lack the state word or the paint state, kept apart so that the common case
+// of a band that has both costs no more than its tests.
+[[gnu::noinline]] bool tellBand(int band) {
+    const BandWriter& told = writer.bands[band];
+    const HalftoneState* paint = halftone.htCurrent;
+    const bool paintIsKnown = !paint || paint == told.bandLastPaint ||
+                              (told.bandLastPaint && ht_SameHalftoneState(*told.bandLastPaint, *paint));
+    if (paintIsKnown) return writer.curStateWord == told.bandLastState || putStateWord(band);
+    if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
+    return putStateWord(band) && putPaintState(band);
+}
+
 }  // namespace
 
 void ge_InitWriter() {
@@ -173,11 +185,7 @@ bool ge_PrepareBand(int band) {
     addTransparency(band);
     const BandWriter& told = writer.bands[band];
     const HalftoneState* paint = halftone.htCurrent;
-    const bool paintIsKnown = !paint || paint == told.bandLastPaint ||
-                              (told.bandLastPaint && ht_SameHalftoneState(*told.bandLastPaint, *paint));
-    if (paintIsKnown) return writer.curStateWord == told.bandLastState || putStateWord(band);
-    if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
-    return putStateWord(band) && putPaintState(band);
+    return ((!paint || paint == told.bandLastPaint) && writer.curStateWord == told.bandLastState) || tellBand(band);
 }
 
 bool ge_PrepareBandRop(int band) {
