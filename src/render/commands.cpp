@@ -166,6 +166,20 @@ void band_RgbDrawCommand(DlCommand command, Pattern pattern) {
     }
 }
 
+int band_RgbDrawTrapezoidLists(DlCommand command, int following) {
+    band_RgbDrawCommand(command, Pattern::brush);
+    // Only commands of other kinds change what a painter is chosen from, so the lists that follow share this one's.
+    // With screen indices each command must choose its own.
+    if (screenIndex.enabled()) return 0;
+    const SpanPainter& painter = lastPainter->painter;
+    int taken = 0;
+    for (; taken < following && dlOpcode(cursor.peek()) == DL_TRAPEZOIDS && !memoryState.memFailed; ++taken) {
+        const DlCommand next = cursor.word();
+        painter.loop == SpanLoop::idle ? cursor.skip(dlOperandWords(next)) : band_RgbCmdTrapezoids(next, painter);
+    }
+    return taken;
+}
+
 void band_RgbPatternGroup(DlCommand header) {
     const PixelPoint topLeft = cursor.point();
     const PixelPoint bottomRight = cursor.point();

@@ -318,7 +318,8 @@ void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
     if (isEmpty(visible)) return;
     // With nothing held, a box painted at once is painted in its turn. A row of a tangled fill is rarely covered whole
     // by what follows, and would cost more to hold than it could save.
-    if (held.count == 0 && visible.top == visible.bottom) return band_RgbPaintBox(painter, visible);
+    if (held.count == 0 && visible.top == visible.bottom)
+        return band_RgbSpanBrush(painter, visible.top, visible.left, visible.right);
     // On a busy page most of the held boxes lie under later ones. When too few of them do, holding more is not worth
     // another walk.
     if (held.count == kHeldBoxes && dropHiddenBoxes() > kHeldBoxes * 3 / 4) band_RgbPaintHeldBoxes();

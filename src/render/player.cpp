@@ -58,6 +58,7 @@ int band_RgbPlayList(const BandPlay& band) {
             case DL_STATE: takeStateWord(command); break;
             case DL_PHASE: break;
             case DL_GROUP: band_RgbPatternGroup(command); break;
+            case DL_TRAPEZOIDS: count -= band_RgbDrawTrapezoidLists(command, count - 1); break;
             default: band_RgbDrawCommand(command, Pattern::brush);
         }
     }

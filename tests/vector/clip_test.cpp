@@ -47,6 +47,31 @@ TEST(Clip, SpansInARegionOfOneBoxAsInTheWalkOfTheRegion) {
     }
 }
 
+// A span that comes in the row where the last one under the previous clip lay keeps to the box of the clip now in
+// force.
+TEST(Clip, SpansUnderANewClipOfOneBoxKeepToItsBox) {
+    std::mt19937 random(11);
+    Coordinates tangle;  // slanted spans within a few rows
+    for (int i = 0; i < 40; ++i) tangle.insert(tangle.end(), {int(random() % 460) + 20, 300 + int(random() % 6)});
+    const auto openBox = [](Job& job, int left, int right) {
+        job.op(Op::NewPath).moveTo(left, 30).lineTo(right, 30).lineTo(right, 590).lineTo(left, 590).clipToPath();
+    };
+    Job job = Job::onPage().noPen().brush(255, 0, 0);
+    openBox(job, 10, 490);
+    job.polygon(tangle).op(Op::PaintPath).brush(0, 0, 255);
+    openBox(job, 150, 300);
+    const PrintedPage page = print(job.polygon(tangle).op(Op::PaintPath));
+    int blue = 0;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            if (page.at(x, y) != 0xFF0000) continue;
+            ++blue;
+            EXPECT_TRUE(x >= 149 && x <= 300) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(blue, 300);
+}
+
 TEST(Clip, EmptyAndDegenerateClips) {
     const int wholePage = (640 - 95) * (800 - 190);
     const std::pair<Job, int> cases[] = {

@@ -9,6 +9,8 @@
 namespace vesk {
 namespace {
 
+uint64_t lastSerial = 0;  // of the regions made so far
+
 FixedBox regionBox() { return pixelsToFixed(page.pageClipBox); }
 
 size_t rowOf(const ClipRegion& region, Fixed y) {
@@ -76,7 +78,9 @@ bool storeClipPath() {
 
 bool ge_NewClipRegion() {
     pathBlock.clipRegion = Shared<ClipRegion>::make();
-    return bool(pathBlock.clipRegion);
+    if (!pathBlock.clipRegion) return false;
+    pathBlock.clipRegion->serial = ++lastSerial;
+    return true;
 }
 
 void ge_TrimClipRegion() {
@@ -99,6 +103,7 @@ bool ge_BuildClipRegion(bool perBand) {
         return false;
     }
     sortIntoRows(region);
+    region.serial = ++lastSerial;
     return true;
 }
 

@@ -22,6 +22,9 @@ struct ClipRegion {
     Array<RegionRow> rows;  // from the top down
     Array<RegionTrapezoid> trapezoids;
     bool perBand = false;
+    // Given anew whenever the region is made or built, so that what a walk learned of one region is never taken for
+    // another that comes to lie at the same place.
+    uint64_t serial = 0;
 
     std::span<const RegionTrapezoid> of(const RegionRow& row) const {
         return trapezoids.span().subspan(row.first, row.count);

@@ -124,18 +124,39 @@ size_t firstRowBelow(const Array<RegionRow>& rows, size_t& hint, Fixed y) {
 
 size_t spanRowHint = 0;  // where the last span was found
 
+// The last row found to hold a single box with area, as a clip to the page gives; slanted spans mostly come one after
+// another within one row, and then the row need not be looked up again.
+struct SoleBoxRow {
+    uint64_t regionSerial = 0;  // none
+    Fixed from = 0, y1 = 0;     // the levels from <= y < y1, for which it is the first row whose bottom lies below y
+    RegionTrapezoid part{};
+};
+
+SoleBoxRow soleBoxRow;
+
+// Finds the region's row that holds `y` and keeps it, when its only trapezoid is a box with area.
+bool findSoleBoxRow(const ClipRegion& region, Fixed y) {
+    const size_t at = firstRowBelow(region.rows, spanRowHint, y);
+    if (at >= region.rows.size()) return false;
+    const RegionRow& row = region.rows[at];
+    if (row.y0 > y || row.count != 1) return false;
+    const RegionTrapezoid& part = region.of(row)[0];
+    if (!part.isUpright() || part.hasNoArea()) return false;
+    const Fixed above = at == 0 ? INT32_MIN : region.rows[at - 1].y1;
+    soleBoxRow = {region.serial, std::max(above, row.y0), row.y1, part};
+    return true;
+}
+
 // A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
 // the walk of the region would come to the same.
 bool liesInSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
     if (!pathBlock.clipRegion || trapezoid.isUpright()) return false;
-    const Array<RegionRow>& rows = pathBlock.clipRegion->rows;
-    const size_t at = firstRowBelow(rows, spanRowHint, bounds.top);
-    if (at >= rows.size()) return false;
-    const RegionRow& row = rows[at];
-    if (row.y0 > bounds.top || bounds.bottom > row.y1 || row.count != 1) return false;
-    const RegionTrapezoid& part = pathBlock.clipRegion->of(row)[0];
-    return part.isUpright() && !part.hasNoArea() && overlapsStrictly(part, bounds) &&
-           contains(part.uprightBox(), outerBox(trapezoid));
+    const ClipRegion& region = *pathBlock.clipRegion;
+    const SoleBoxRow& kept = soleBoxRow;
+    const bool inKeptRow = kept.regionSerial == region.serial && kept.from <= bounds.top && bounds.top < kept.y1;
+    if (!inKeptRow && !findSoleBoxRow(region, bounds.top)) return false;
+    return bounds.bottom <= kept.y1 && overlapsStrictly(kept.part, bounds) &&
+           contains(kept.part.uprightBox(), outerBox(trapezoid));
 }
 
 size_t holdRowHint = 0;  // the first row that the last box reached

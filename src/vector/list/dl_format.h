@@ -136,6 +136,9 @@ struct DlCursor {
         return value;
     }
 
+    // The next word, left unread; there must be one.
+    uint32_t peek() const { return readBlock->words[index]; }
+
     void skip(uint32_t count) {
         while (count-- > 0) word();
     }

@@ -8,8 +8,8 @@ namespace {
 // Gives each row the x values at its bottom. A fill of one row keeps the wider of its two ends; a part of a stroke
 // body does not, since its outline already holds all that the row reaches, and wherever the clip cuts it, each row
 // takes the same x.
-void sampleAtRowBottoms(FillTrapezoid& trapezoid) {
-    const FillTrapezoid given = trapezoid;
+FillTrapezoid sampledAtRowBottoms(const FillTrapezoid& given) {
+    FillTrapezoid trapezoid = given;
     const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
     for (TrapezoidSide* side : {&trapezoid.left, &trapezoid.right}) {
         side->top = fixAdd(side->top, ge_FixMul(restOfTopRow, side->slope));
@@ -17,10 +17,11 @@ void sampleAtRowBottoms(FillTrapezoid& trapezoid) {
     }
     trapezoid.yTop = withoutFraction(given.yTop);
     trapezoid.yBottom = fixSub(withoutFraction(given.yBottom), kFixedOne);
-    if (trapezoid.yTop == trapezoid.yBottom && restOfTopRow != kFixedOne && !writer.strokeTrapMode) {
-        trapezoid.left.top = std::min(trapezoid.left.top, given.left.top);
-        trapezoid.right.top = std::max(trapezoid.right.top, given.right.top);
-    }
+    // Chosen without a branch (& in place of &&), since in a tangled fill one row or more are alike likely.
+    const bool widen = (trapezoid.yTop == trapezoid.yBottom) & (restOfTopRow != kFixedOne) & !writer.strokeTrapMode;
+    trapezoid.left.top = widen ? std::min(trapezoid.left.top, given.left.top) : trapezoid.left.top;
+    trapezoid.right.top = widen ? std::max(trapezoid.right.top, given.right.top) : trapezoid.right.top;
+    return trapezoid;
 }
 
 // The left and right x of a row, which the list can hold only from 0 up.
@@ -61,8 +62,8 @@ constexpr bool rowPaintsNothing(Fixed left, Fixed right) { return roundedPart(le
 
 }  // namespace
 
-bool ge_WriteTrapezoid(FillTrapezoid trapezoid, const TrapezoidOwner& owner, bool rowsAsGiven) {
-    if (!rowsAsGiven) sampleAtRowBottoms(trapezoid);
+bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+    const FillTrapezoid trapezoid = rowsAsGiven ? given : sampledAtRowBottoms(given);
     const int topRow = wholePart(trapezoid.yTop);
     const int bottomRow = wholePart(trapezoid.yBottom);
     const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };

@@ -28,6 +28,24 @@ uint32_t* nextWord(int band) {
     return list.pLastBlock || band_DlNewBlock(list) ? list.pWritePos : nullptr;
 }
 
+// Outside group mode every trapezoid is a command of its own, with a count of 1. Where the band's last block has room
+// for all of it, it goes there in one piece; nothing is allocated, so nothing can fail. Its list stays open.
+bool putTrapezoidInBlock(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
+    BandDisplayList& list = displayLists.bands[band];
+    if (!list.pLastBlock ||
+        header.size() + trapezoid.size() >= size_t(std::end(list.pLastBlock->words) - list.pWritePos))
+        return false;
+    uint32_t* const command = list.pWritePos;
+    uint32_t* at = command;
+    for (const uint32_t word : header) *at++ = word;
+    for (const uint32_t word : trapezoid) *at++ = word;
+    list.pWritePos = at;
+    ++*command;
+    ++list.commandCount;
+    writer.bands[band].bandTrapList = command;
+    return true;
+}
+
 void addTransparency(int band) {
     const uint32_t bits =
         (graphicsState.paintTxMode ? kPaintTxBit : 0) | (graphicsState.sourceTxMode ? kSourceTxBit : 0);
@@ -116,6 +134,18 @@ bool makeRoomInGroup(int band) {
            openGroup(band, PixelBox(group.bandBBox));
 }
 
+// What ge_PrepareBand does when the band may lack the state word or the paint state, kept apart so that the common case
+// of a band that has both costs no more than its tests.
+[[gnu::noinline]] bool tellBand(int band) {
+    const BandWriter& told = writer.bands[band];
+    const HalftoneState* paint = halftone.htCurrent;
+    const bool paintIsKnown = !paint || paint == told.bandLastPaint ||
+                              (told.bandLastPaint && ht_SameHalftoneState(*told.bandLastPaint, *paint));
+    if (paintIsKnown) return writer.curStateWord == told.bandLastState || putStateWord(band);
+    if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
+    return putStateWord(band) && putPaintState(band);
+}
+
 }  // namespace
 
 void ge_InitWriter() {
@@ -155,11 +185,7 @@ bool ge_PrepareBand(int band) {
     addTransparency(band);
     const BandWriter& told = writer.bands[band];
     const HalftoneState* paint = halftone.htCurrent;
-    const bool paintIsKnown = !paint || paint == told.bandLastPaint ||
-                              (told.bandLastPaint && ht_SameHalftoneState(*told.bandLastPaint, *paint));
-    if (paintIsKnown) return writer.curStateWord == told.bandLastState || putStateWord(band);
-    if (paint->stateWord != writer.curStateWord && !ge_CachePaintState(*paint, writer.curStateWord)) return false;
-    return putStateWord(band) && putPaintState(band);
+    return ((!paint || paint == told.bandLastPaint) && writer.curStateWord == told.bandLastState) || tellBand(band);
 }
 
 bool ge_PrepareBandRop(int band) {
@@ -189,6 +215,7 @@ bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
 }
 
 bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
+    if (!writer.groupMode && putTrapezoidInBlock(band, header, trapezoid)) return true;
     BandWriter& open = writer.bands[band];
     if (writer.groupMode && !makeRoomInGroup(band)) return false;
     if (!writer.groupMode || !open.bandTrapList || dlCount(*open.bandTrapList) == kMaxTrapezoidCount) {

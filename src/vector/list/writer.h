@@ -41,6 +41,7 @@ struct WriterState {
     bool glyphPlacing = false;    // trapezoids are whole pixels with both ends included
     bool strokeTrapMode = false;  // trapezoids are parts of a stroke body
     bool bigStampNoCost = false;
+    int bandHint = 0;  // the first band of the rows last looked up
     int dlPageSerial = 1;
     ClipTableWriter clipTable;
     std::array<BandWriter, kMaxBands> bands;
@@ -56,7 +57,14 @@ struct BandRange {
 // The bands of the page that hold any of the rows top..bottom. Every band index comes from here.
 inline BandRange ge_BandsOfRows(int top, int bottom) {
     if (bottom < top || bottom < 0) return {0, -1};
-    return {std::max(top, 0) / page.linesPerBand, std::min(bottom / page.linesPerBand, page.bandCount - 1)};
+    const int64_t lines = page.linesPerBand;
+    const int from = std::max(top, 0);
+    // Shapes mostly come down the page one after another within a band, and most lie within one; then no division is
+    // needed. The hint holds whatever band was found last, on this page or another, and is tested before it is used.
+    int& first = writer.bandHint;
+    if (from < first * lines || from - first * lines >= lines) first = int(from / lines);
+    const int last = bottom - first * lines < lines ? first : int(bottom / lines);
+    return {first, std::min(last, page.bandCount - 1)};
 }
 
 // Everything below that returns bool returns false when memory has run out.
