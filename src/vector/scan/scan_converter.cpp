@@ -165,7 +165,7 @@ Fixed chooseSlice(Sweep& sweep) {
     const Fixed near = std::min({belowEvent, rowEnd - 1, followsCrossing ? rowEnd : sweep.y | 0xFF});
     const auto [crossing, measured] = firstCrossing(sweep, event, near);
     sweep.inOrder = false;
-    // Short of `near` the search has measured every edge.
+    // Unless the search stopped at a crossing up to `near`, it has measured every edge.
     if (hasReached(crossing, event)) return event;
 
     if (crossing < rowEnd && (followsCrossing || sameCell(crossing, sweep.y))) {
