@@ -183,6 +183,23 @@ TEST(Text, GlyphsCrossBandEdgesUnderEveryKindOfClip) {
     }
 }
 
+// Under a raster operation that reads the destination, a row that two pieces of a glyph both painted would show.
+TEST(Text, ClipThatHidesNothingLeavesTheGlyphAsItIs) {
+    const auto printed = [](Job clip) {
+        Job job = withFont(noise(0, -1, 100, 400)).brush(40, 200, 90).rectangle(50, 50, 300, 700);
+        return print(job.raw(clip.bytes).brush(200, 30, 160).rop(0x5A).moveTo(100, 150).raw(show("A")));
+    };
+    const PrintedPage whole = printed({});
+    ASSERT_GT(whole.count(0xFAD6E0), 1000);  // the background under the brush, each byte exclusive-ored
+    const Job clips[] = {
+        Job().moveTo(0, 0).lineTo(kSide, 0).lineTo(kSide, kSide).lineTo(0, kSide).clipToPath(),  // left open
+        Job().polygon({20, 20, 700, 20, 700, 780, 20, 780}).clipToPath(),
+        Job().clipRectangle(500, 100, 700, 600, true),
+        Job().clipRectangle(60, 600, 700, 700, true),
+    };
+    for (size_t i = 0; i < std::size(clips); ++i) EXPECT_EQ(printed(clips[i]), whole) << "case " << i;
+}
+
 TEST(Text, SourceTransparencyDoesNotHideGlyphs) {
     Job job = withFont(block(4, 4)).brush(255, 0, 0).op(Op::SetSourceTxMode, Id::TxMode, ubyte(1));
     EXPECT_EQ(print(job.moveTo(50, 50).raw(show("A"))).count(0x0000FF), 16);

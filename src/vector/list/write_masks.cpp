@@ -1,5 +1,6 @@
 #include "vector/list/write_masks.h"
 
+#include "vector/clip/clip_region.h"
 #include "vector/clip/paint_clip.h"
 #include "vector/clip/trapezoid_clip.h"
 #include "vector/list/write_trapezoids.h"
@@ -78,10 +79,26 @@ bool writeWhole(const MaskObject& mask) {
     });
 }
 
-// A pen stamp of which the clip hides nothing is written as it is without a clip, like the other parts of a stroke.
+// Where two pieces of a glyph meet inside it, both paint the row they meet in, unless a region's pieces meet at a band
+// edge, where the upper one stops a row short. A raster operation that reads the destination shows a row painted twice.
+bool glyphPiecesMeetOutsideIt(const FixedBox& box) {
+    const auto outside = [&](Fixed y) { return y <= box.top || y >= box.bottom; };
+    if (paintClip.paintClipMode != PaintClipMode::region) {
+        return std::ranges::all_of(paintClip.boxes(),
+                                   [&](const FixedBox& strip) { return outside(strip.top) && outside(strip.bottom); });
+    }
+    const Fixed bandHeight = pixelsToFixed(page.linesPerBand);
+    return ge_WalkRegion(*pathBlock.clipRegion, box, [&](const RegionTrapezoid& part) {
+        return outside(part.yBottom) || part.yBottom % bandHeight == 0;
+    });
+}
+
+// A pen stamp or glyph of which the clip hides nothing, and whose pieces would each paint their rows once, is written
+// as it is without a clip; the pieces would paint just what the whole paints. Nearly all text and strokes under a
+// producer's clip to the page, which is kept as a region, go this way.
 bool writeMask(const MaskObject& mask) {
-    const bool whole =
-        paintClip.paintClipMode == PaintClipMode::insideRectangle || (!mask.isGlyph && ge_ClipHidesNothingOf(mask.box));
+    const bool whole = paintClip.paintClipMode == PaintClipMode::insideRectangle ||
+                       (ge_ClipHidesNothingOf(mask.box) && (!mask.isGlyph || glyphPiecesMeetOutsideIt(mask.box)));
     return whole ? writeWhole(mask) : writeInPieces(mask);
 }
 
