@@ -62,6 +62,12 @@ void kernel_InstallInputHooks() {
 uint8_t kernel_GetByte() { return jobInput.unread() != 0 || refill() ? *jobInput.inputPos++ : kEndOfDataByte; }
 
 void kernel_ReadBytes(uint8_t* destination, size_t count) {
+    // Nearly every read is an attribute's few bytes from within the buffer.
+    if (count <= jobInput.unread()) {
+        std::memcpy(destination, jobInput.inputPos, count);
+        jobInput.inputPos += count;
+        return;
+    }
     std::fill(destination + consume(destination, count), destination + count, kEndOfDataByte);
 }
 
