@@ -1,6 +1,5 @@
 #include "vector/list/write_masks.h"
 
-#include "vector/clip/clip_region.h"
 #include "vector/clip/paint_clip.h"
 #include "vector/clip/trapezoid_clip.h"
 #include "vector/list/write_trapezoids.h"
@@ -79,18 +78,15 @@ bool writeWhole(const MaskObject& mask) {
     });
 }
 
-// Where two pieces of a glyph meet inside it, both paint the row they meet in, unless a region's pieces meet at a band
-// edge, where the upper one stops a row short. A raster operation that reads the destination shows a row painted twice.
+// Where two pieces of a glyph meet inside it, both paint the row they meet in, which a raster operation that reads the
+// destination shows; only at a band edge does the upper piece of a region stop a row short. A region that hides nothing
+// of a box holds one box around it in each row, and its rows are the bands or a single one, so its pieces meet at band
+// edges alone. The strips around an excluded rectangle meet at the rectangle's top and bottom.
 bool glyphPiecesMeetOutsideIt(const FixedBox& box) {
+    if (paintClip.paintClipMode == PaintClipMode::region) return true;
     const auto outside = [&](Fixed y) { return y <= box.top || y >= box.bottom; };
-    if (paintClip.paintClipMode != PaintClipMode::region) {
-        return std::ranges::all_of(paintClip.boxes(),
-                                   [&](const FixedBox& strip) { return outside(strip.top) && outside(strip.bottom); });
-    }
-    const Fixed bandHeight = pixelsToFixed(page.linesPerBand);
-    return ge_WalkRegion(*pathBlock.clipRegion, box, [&](const RegionTrapezoid& part) {
-        return outside(part.yBottom) || part.yBottom % bandHeight == 0;
-    });
+    return std::ranges::all_of(paintClip.boxes(),
+                               [&](const FixedBox& strip) { return outside(strip.top) && outside(strip.bottom); });
 }
 
 // A pen stamp or glyph of which the clip hides nothing, and whose pieces would each paint their rows once, is written
