@@ -26,6 +26,11 @@ CachedGlyph** makeChain(FontRecord& font, uint16_t code) {
 
 void freeBuckets(FontRecord& font) { mem_Delete(std::exchange(font.pGlyphBuckets, nullptr)); }
 
+// Word by word, which the compiler does without a call; a lookup runs for every character drawn.
+bool sameKey(const GlyphKey& a, const GlyphKey& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
+
 bool pageMayDraw(const CachedGlyph& glyph) { return glyph.pageStampUsed > pageCounters.pagesReleased; }
 
 void push(CachedGlyph*& list, CachedGlyph* glyph) { glyph->pNext = std::exchange(list, glyph); }
@@ -58,7 +63,7 @@ void font_GlyphCacheInit() { dropped = {}; }
 CachedGlyph* font_GlyphCacheLookup(FontRecord& font, uint16_t code, bool vertical, const GlyphKey& key) {
     if (!font.pGlyphBuckets) return nullptr;
     for (CachedGlyph* glyph = (*font.pGlyphBuckets)[code]; glyph; glyph = glyph->pNext) {
-        if (glyph->key != key) continue;
+        if (!sameKey(glyph->key, key)) continue;
         if (glyph->vertical != vertical && keysByDirection(font)) continue;
         if (glyph->pageStampUsed != pageCounters.pageStamp) glyph->lastBand = 0;
         glyph->pageStampUsed = pageCounters.pageStamp;
