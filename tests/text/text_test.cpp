@@ -183,14 +183,15 @@ TEST(Text, GlyphsCrossBandEdgesUnderEveryKindOfClip) {
     }
 }
 
-// Under a raster operation that reads the destination, a row that two pieces of a glyph both painted would show.
+// Under a raster operation that reads the destination, a row that two pieces of a glyph both painted shows.
 TEST(Text, ClipThatHidesNothingLeavesTheGlyphAsItIs) {
     const auto printed = [](Job clip) {
         Job job = withFont(noise(0, -1, 100, 400)).brush(40, 200, 90).rectangle(50, 50, 300, 700);
         return print(job.raw(clip.bytes).brush(200, 30, 160).rop(0x5A).moveTo(100, 150).raw(show("A")));
     };
+    constexpr Rgb background = 0x5AC828, exclusiveOred = 0xFAD6E0;
     const PrintedPage whole = printed({});
-    ASSERT_GT(whole.count(0xFAD6E0), 1000);  // the background under the brush, each byte exclusive-ored
+    ASSERT_GT(whole.count(exclusiveOred), 1000);
     const Job clips[] = {
         Job().moveTo(0, 0).lineTo(kSide, 0).lineTo(kSide, kSide).lineTo(0, kSide).clipToPath(),  // left open
         Job().polygon({20, 20, 700, 20, 700, 780, 20, 780}).clipToPath(),
@@ -198,6 +199,15 @@ TEST(Text, ClipThatHidesNothingLeavesTheGlyphAsItIs) {
         Job().clipRectangle(60, 600, 700, 700, true),
     };
     for (size_t i = 0; i < std::size(clips); ++i) EXPECT_EQ(printed(clips[i]), whole) << "case " << i;
+
+    // Where the strips around an excluded rectangle meet inside the glyph, the pieces both paint the row they meet in.
+    PrintedPage twice = whole;
+    for (const int y : {300, 400}) {
+        for (int x = 0; x < whole.width; ++x) {
+            if (whole.at(x, y) == exclusiveOred) storeRgb(&twice.rgb[3 * size_t(y * whole.width + x)], background);
+        }
+    }
+    EXPECT_EQ(printed(Job().clipRectangle(500, 300, 700, 400, true)), twice);
 }
 
 TEST(Text, SourceTransparencyDoesNotHideGlyphs) {
