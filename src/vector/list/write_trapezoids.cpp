@@ -60,42 +60,59 @@ void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
 // round alike it paints nothing. The list holds both ends exactly, from 0 up.
 constexpr bool rowPaintsNothing(Fixed left, Fixed right) { return roundedPart(left) >= roundedPart(right); }
 
-}  // namespace
+// Writes one band's part of a trapezoid, from row `first` with the x values `top` to row `last` with `bottom`. The
+// band has been flagged and prepared.
+[[gnu::always_inline]] inline bool writePart(int band, int first, int last, Point<Fixed> top, Point<Fixed> bottom,
+                                             const TrapezoidOwner& owner, bool longForm) {
+    // The band has been prepared all the same, so that what it says of its content stays as it was.
+    if (longForm && !writer.strokeTrapMode && first == last && rowPaintsNothing(top.x, top.y)) return true;
+    const uint32_t words[] = {
+        packHalves(wholePart(top.x), wholePart(top.y)) | (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
+        packHalves(wholePart(bottom.x), wholePart(bottom.y)), packHalves(first, last), packHalves(top.y, top.x),
+        packHalves(bottom.y, bottom.x)};
+    addCost(band, wholePart(top.y - top.x) + wholePart(bottom.y - bottom.x), last - first + 1, owner.extraCost);
+    return ge_AppendTrapezoid(band, owner.header.span(), {words, longForm ? 5u : 3u});
+}
 
-bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+// Both ways in below take this inline, so that a plain fill is written as what it is known to be.
+[[gnu::always_inline]] inline bool writeTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner,
+                                                  bool rowsAsGiven, bool longForm) {
     const FillTrapezoid trapezoid = rowsAsGiven ? given : sampledAtRowBottoms(given);
     const int topRow = wholePart(trapezoid.yTop);
     const int bottomRow = wholePart(trapezoid.yBottom);
     const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };
-    const bool longForm = dlOpcode(owner.header.words[0]) == DL_TRAPEZOIDS;
+    const Point<Fixed> ownTop = ownSpan(trapezoid.left.top, trapezoid.right.top);
+    const Point<Fixed> ownBottom = ownSpan(trapezoid.left.bottom, trapezoid.right.bottom);
+    // Most trapezoids of a tangled fill cover a single row, which no band edge can cut.
+    if (topRow == bottomRow) {
+        return ge_ForEachBand(topRow, bottomRow, owner.content, [&](int band, int, int) {
+            return writePart(band, topRow, bottomRow, ownTop, ownBottom, owner, longForm);
+        });
+    }
+
     const bool stepped = longForm && rowsAsGiven;
     const auto cutAt = [&](int row) { return stepped ? steppedSpanOfRow(trapezoid, row) : spanOfRow(trapezoid, row); };
-
     return ge_ForEachBand(topRow, bottomRow, owner.content, [&](int band, int first, int last) {
         const bool whole = first == topRow && last == bottomRow;
-        const auto [leftTop, rightTop] =
-            first == topRow ? ownSpan(trapezoid.left.top, trapezoid.right.top) : cutAt(first);
-        const auto [leftBottom, rightBottom] = last == bottomRow && (whole || !stepped)
-                                                   ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom)
-                                                   : cutAt(last);
-        // The band has been prepared all the same, so that what it says of its content stays as it was.
-        if (longForm && !writer.strokeTrapMode && first == last && rowPaintsNothing(leftTop, rightTop)) return true;
-        const uint32_t words[] = {packHalves(wholePart(leftTop), wholePart(rightTop)) |
-                                      (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
-                                  packHalves(wholePart(leftBottom), wholePart(rightBottom)), packHalves(first, last),
-                                  packHalves(rightTop, leftTop), packHalves(rightBottom, leftBottom)};
-        addCost(band, wholePart(rightTop - leftTop) + wholePart(rightBottom - leftBottom), last - first + 1,
-                owner.extraCost);
-        return ge_AppendTrapezoid(band, owner.header.span(), {words, longForm ? 5u : 3u});
+        const Point<Fixed> top = first == topRow ? ownTop : cutAt(first);
+        const Point<Fixed> bottom = last == bottomRow && (whole || !stepped) ? ownBottom : cutAt(last);
+        return writePart(band, first, last, top, bottom, owner, longForm);
     });
 }
 
-// A part of a stroke body paints its right end, so a narrow one still paints a pixel.
-bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
+}  // namespace
+
+bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+    return writeTrapezoid(given, owner, rowsAsGiven, dlOpcode(owner.header.words[0]) == DL_TRAPEZOIDS);
+}
+
+// A part of a stroke body paints its right end, so a narrow one still paints a pixel. This is the way of every piece of
+// a fill, and nothing of it is left to a call that the compiler can avoid.
+[[gnu::flatten]] bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
     if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
     TrapezoidOwner fill;
     fill.header.add({markedCommand(DL_TRAPEZOIDS)});
-    return ge_WriteTrapezoid(trapezoid, fill, false);
+    return writeTrapezoid(trapezoid, fill, false, true);
 }
 
 }  // namespace vesk
