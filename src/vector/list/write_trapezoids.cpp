@@ -45,7 +45,7 @@ Point<Fixed> steppedSpanOfRow(const FillTrapezoid& trapezoid, int row) {
     return {at(trapezoid.left), at(trapezoid.right)};
 }
 
-void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
+[[gnu::always_inline]] inline void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     int64_t& cost = displayLists.bands[band].renderCost;
     const int64_t area = wordCeiling(widths) * rows >> 10;
     if (!writer.groupMode) {
