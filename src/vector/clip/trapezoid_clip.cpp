@@ -184,8 +184,8 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
     return {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
 }
 
-// The walk of the region for a span that it does not pass whole. Kept apart, so that the common case is a few tests
-// and a jump.
+// The walk of the region for a span that it does not pass whole, kept apart from the common case, which it would
+// otherwise weigh down.
 [[gnu::noinline]] bool walkRegionSpan(const FillTrapezoid& trapezoid) {
     const FixedBox bounds = boundsOf(trapezoid);
     return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
