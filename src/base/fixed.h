@@ -48,6 +48,13 @@ constexpr Fixed ge_FixMul(Fixed a, Fixed b) {
     return saturate((product + kFixedHalf + (product >> 63)) >> 16);
 }
 
+// ge_FixMul where `a` lies from 0 to one, as a fraction of a row does: the product then stays within range, and the
+// result is the same without saturating. (Minus one times INT32_MIN would not.)
+constexpr Fixed ge_FixMulByFraction(Fixed a, Fixed b) {
+    const int64_t product = int64_t(a) * b;
+    return Fixed((product + kFixedHalf + (product >> 63)) >> 16);
+}
+
 // Rounds halves toward zero and saturates; a zero divisor gives the largest value.
 constexpr Fixed ge_FixDiv(Fixed a, Fixed b) {
     if (b == 0) return INT32_MAX;

@@ -50,6 +50,16 @@ TEST(FixedPoint, RoundsAndSaturates) {
     }
 }
 
+// Where one factor is a fraction of a row, the product needs no saturation: the two agree up to the largest values.
+TEST(FixedPoint, AFractionTimesAnythingNeedsNoSaturation) {
+    for (const Fixed fraction : {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x10000}) {
+        for (const Fixed b :
+             {0, 1, -1, 0x8000, -0x8000, 0x12345678, -0x12345678, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+            EXPECT_EQ(ge_FixMulByFraction(fraction, b), ge_FixMul(fraction, b)) << fraction << " x " << b;
+        }
+    }
+}
+
 class Memory : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mem_Init()); }

@@ -134,8 +134,9 @@ struct SoleBoxRow {
 
 SoleBoxRow soleBoxRow;
 
-// Finds the region's row that holds `y` and keeps it, when its only trapezoid is a box with area.
-bool findSoleBoxRow(const ClipRegion& region, Fixed y) {
+// Finds the region's row that holds `y` and keeps it, when its only trapezoid is a box with area. Seldom needed, so
+// kept apart from the test of the kept row.
+[[gnu::noinline]] bool findSoleBoxRow(const ClipRegion& region, Fixed y) {
     const size_t at = firstRowBelow(region.rows, spanRowHint, y);
     if (at >= region.rows.size()) return false;
     const RegionRow& row = region.rows[at];
@@ -177,6 +178,23 @@ bool regionHolds(const FixedBox& box) {
         if (reached >= box.bottom) return true;
     }
     return false;
+}
+
+FixedBox boundsOf(const FillTrapezoid& trapezoid) {
+    return {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
+}
+
+// The walk of the region for a span that it does not pass whole, kept apart from the common case, which it would
+// otherwise weigh down.
+[[gnu::noinline]] bool walkRegionSpan(const FillTrapezoid& trapezoid) {
+    const FixedBox bounds = boundsOf(trapezoid);
+    return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
+        if (!overlapsStrictly(part, bounds)) return true;
+        if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
+        if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
+        if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
+        return ge_IntersectTrapezoids(part, trapezoid);
+    });
 }
 
 }  // namespace
@@ -238,15 +256,8 @@ bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box) {
 
 bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid) {
     if (trapezoid.hasNoArea()) return true;
-    const FixedBox bounds = {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
-    if (liesInSoleBox(trapezoid, bounds)) return fillOutputs.fillTrapezoidOut(trapezoid);
-    return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
-        if (!overlapsStrictly(part, bounds)) return true;
-        if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
-        if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
-        if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
-        return ge_IntersectTrapezoids(part, trapezoid);
-    });
+    return liesInSoleBox(trapezoid, boundsOf(trapezoid)) ? fillOutputs.fillTrapezoidOut(trapezoid)
+                                                         : walkRegionSpan(trapezoid);
 }
 
 bool ge_ClipRegionBox(const FillSegment& segment) {

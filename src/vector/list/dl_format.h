@@ -1,6 +1,8 @@
 // The words of a band's display list, and the cursor that every player reads them with.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -117,6 +119,19 @@ struct DlTrapezoid {
 
 constexpr uint32_t kStrokeMarkBit = 0x80000000;
 
+// A short trapezoid from its three words, the first holding the stroke mark.
+constexpr DlTrapezoid shortTrapezoidOf(const std::array<uint32_t, 3>& words) {
+    const auto [top, bottom, rowWord] = words;
+    const PixelPoint rows = unpackPoint(rowWord);
+    return {rows.x,
+            rows.y,
+            Fixed(top << 16),
+            Fixed(top & 0x7FFF0000),
+            Fixed(bottom << 16),
+            Fixed(bottom & 0xFFFF0000),
+            (top & kStrokeMarkBit) != 0};
+}
+
 // How far an edge moves per row when it moves by `change` (16.16) over `rows` rows: the step with which the players
 // walk a trapezoid from its top row to its bottom row.
 inline int64_t stepOver(int64_t change, int rows) {
@@ -139,6 +154,19 @@ struct DlCursor {
     // The next word, left unread; there must be one.
     uint32_t peek() const { return readBlock->words[index]; }
 
+    // The next `count` words. Mostly they lie within the block, short of its last word, and are taken at once.
+    template <size_t count>
+    std::array<uint32_t, count> words() {
+        std::array<uint32_t, count> values;
+        if (index + int(count) < kBlockWords) {
+            std::copy_n(readBlock->words + index, count, values.begin());
+            index += int(count);
+        } else {
+            for (uint32_t& value : values) value = word();
+        }
+        return values;
+    }
+
     void skip(uint32_t count) {
         while (count-- > 0) word();
     }
@@ -152,23 +180,13 @@ struct DlCursor {
         return reinterpret_cast<T*>(low | uintptr_t(word()) << 32);
     }
 
-    DlTrapezoid shortTrapezoid() {
-        const uint32_t top = word();
-        const uint32_t bottom = word();
-        const PixelPoint rows = point();
-        return {rows.x,
-                rows.y,
-                Fixed(top << 16),
-                Fixed(top & 0x7FFF0000),
-                Fixed(bottom << 16),
-                Fixed(bottom & 0xFFFF0000),
-                (top & kStrokeMarkBit) != 0};
-    }
+    DlTrapezoid shortTrapezoid() { return shortTrapezoidOf(words<3>()); }
 
     DlTrapezoid longTrapezoid() {
-        DlTrapezoid trapezoid = shortTrapezoid();
-        const uint32_t top = word();
-        const uint32_t bottom = word();
+        const std::array<uint32_t, 5> all = words<5>();
+        DlTrapezoid trapezoid = shortTrapezoidOf({all[0], all[1], all[2]});
+        const uint32_t top = all[3];
+        const uint32_t bottom = all[4];
         trapezoid.leftTop |= Fixed(top >> 16);
         trapezoid.rightTop |= Fixed(top & 0xFFFF);
         trapezoid.leftBottom |= Fixed(bottom >> 16);

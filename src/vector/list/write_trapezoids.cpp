@@ -12,8 +12,8 @@ FillTrapezoid sampledAtRowBottoms(const FillTrapezoid& given) {
     FillTrapezoid trapezoid = given;
     const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
     for (TrapezoidSide* side : {&trapezoid.left, &trapezoid.right}) {
-        side->top = fixAdd(side->top, ge_FixMul(restOfTopRow, side->slope));
-        side->bottom = fixSub(side->bottom, ge_FixMul(fractionPart(given.yBottom), side->slope));
+        side->top = fixAdd(side->top, ge_FixMulByFraction(restOfTopRow, side->slope));
+        side->bottom = fixSub(side->bottom, ge_FixMulByFraction(fractionPart(given.yBottom), side->slope));
     }
     trapezoid.yTop = withoutFraction(given.yTop);
     trapezoid.yBottom = fixSub(withoutFraction(given.yBottom), kFixedOne);
@@ -45,7 +45,7 @@ Point<Fixed> steppedSpanOfRow(const FillTrapezoid& trapezoid, int row) {
     return {at(trapezoid.left), at(trapezoid.right)};
 }
 
-void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
+[[gnu::always_inline]] inline void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     int64_t& cost = displayLists.bands[band].renderCost;
     const int64_t area = wordCeiling(widths) * rows >> 10;
     if (!writer.groupMode) {
@@ -60,42 +60,67 @@ void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
 // round alike it paints nothing. The list holds both ends exactly, from 0 up.
 constexpr bool rowPaintsNothing(Fixed left, Fixed right) { return roundedPart(left) >= roundedPart(right); }
 
-}  // namespace
+// What every band's part of a trapezoid is written with.
+struct PartForm {
+    std::span<const uint32_t> header;
+    uint16_t content;
+    int64_t extraCost;
+    bool longForm;  // a plain fill, with the fractions of its x values
+};
 
-bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+// Writes one band's part of a trapezoid, from row `first` with the x values `top` to row `last` with `bottom`. The
+// band has been flagged and prepared.
+[[gnu::always_inline]] inline bool writePart(int band, int first, int last, Point<Fixed> top, Point<Fixed> bottom,
+                                             const PartForm& form) {
+    // The band has been prepared all the same, so that what it says of its content stays as it was.
+    if (form.longForm && !writer.strokeTrapMode && first == last && rowPaintsNothing(top.x, top.y)) return true;
+    const uint32_t words[] = {
+        packHalves(wholePart(top.x), wholePart(top.y)) | (form.longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
+        packHalves(wholePart(bottom.x), wholePart(bottom.y)), packHalves(first, last), packHalves(top.y, top.x),
+        packHalves(bottom.y, bottom.x)};
+    addCost(band, wholePart(top.y - top.x) + wholePart(bottom.y - bottom.x), last - first + 1, form.extraCost);
+    return ge_AppendTrapezoid(band, form.header, {words, form.longForm ? 5u : 3u});
+}
+
+// Both ways in below take this inline, so that a plain fill is written as what it is known to be.
+[[gnu::always_inline]] inline bool writeTrapezoid(const FillTrapezoid& given, const PartForm& form, bool rowsAsGiven) {
     const FillTrapezoid trapezoid = rowsAsGiven ? given : sampledAtRowBottoms(given);
     const int topRow = wholePart(trapezoid.yTop);
     const int bottomRow = wholePart(trapezoid.yBottom);
     const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };
-    const bool longForm = dlOpcode(owner.header.words[0]) == DL_TRAPEZOIDS;
-    const bool stepped = longForm && rowsAsGiven;
-    const auto cutAt = [&](int row) { return stepped ? steppedSpanOfRow(trapezoid, row) : spanOfRow(trapezoid, row); };
+    const Point<Fixed> ownTop = ownSpan(trapezoid.left.top, trapezoid.right.top);
+    const Point<Fixed> ownBottom = ownSpan(trapezoid.left.bottom, trapezoid.right.bottom);
+    // Most trapezoids of a tangled fill cover a single row, which no band edge can cut.
+    if (topRow == bottomRow) {
+        return ge_ForEachBand(topRow, bottomRow, form.content, [&](int band, int, int) {
+            return writePart(band, topRow, bottomRow, ownTop, ownBottom, form);
+        });
+    }
 
-    return ge_ForEachBand(topRow, bottomRow, owner.content, [&](int band, int first, int last) {
+    const bool stepped = form.longForm && rowsAsGiven;
+    const auto cutAt = [&](int row) { return stepped ? steppedSpanOfRow(trapezoid, row) : spanOfRow(trapezoid, row); };
+    return ge_ForEachBand(topRow, bottomRow, form.content, [&](int band, int first, int last) {
         const bool whole = first == topRow && last == bottomRow;
-        const auto [leftTop, rightTop] =
-            first == topRow ? ownSpan(trapezoid.left.top, trapezoid.right.top) : cutAt(first);
-        const auto [leftBottom, rightBottom] = last == bottomRow && (whole || !stepped)
-                                                   ? ownSpan(trapezoid.left.bottom, trapezoid.right.bottom)
-                                                   : cutAt(last);
-        // The band has been prepared all the same, so that what it says of its content stays as it was.
-        if (longForm && !writer.strokeTrapMode && first == last && rowPaintsNothing(leftTop, rightTop)) return true;
-        const uint32_t words[] = {packHalves(wholePart(leftTop), wholePart(rightTop)) |
-                                      (longForm && writer.strokeTrapMode ? kStrokeMarkBit : 0),
-                                  packHalves(wholePart(leftBottom), wholePart(rightBottom)), packHalves(first, last),
-                                  packHalves(rightTop, leftTop), packHalves(rightBottom, leftBottom)};
-        addCost(band, wholePart(rightTop - leftTop) + wholePart(rightBottom - leftBottom), last - first + 1,
-                owner.extraCost);
-        return ge_AppendTrapezoid(band, owner.header.span(), {words, longForm ? 5u : 3u});
+        const Point<Fixed> top = first == topRow ? ownTop : cutAt(first);
+        const Point<Fixed> bottom = last == bottomRow && (whole || !stepped) ? ownBottom : cutAt(last);
+        return writePart(band, first, last, top, bottom, form);
     });
 }
 
-// A part of a stroke body paints its right end, so a narrow one still paints a pixel.
-bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
+}  // namespace
+
+bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+    const std::span<const uint32_t> header = owner.header.span();
+    return writeTrapezoid(given, {header, owner.content, owner.extraCost, dlOpcode(header[0]) == DL_TRAPEZOIDS},
+                          rowsAsGiven);
+}
+
+// A part of a stroke body paints its right end, so a narrow one still paints a pixel. This is the way of every piece of
+// a fill, and nothing of it is left to a call that the compiler can avoid.
+[[gnu::flatten]] bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
     if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
-    TrapezoidOwner fill;
-    fill.header.add({markedCommand(DL_TRAPEZOIDS)});
-    return ge_WriteTrapezoid(trapezoid, fill, false);
+    const uint32_t header[] = {markedCommand(DL_TRAPEZOIDS)};
+    return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true}, false);
 }
 
 }  // namespace vesk

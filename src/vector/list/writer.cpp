@@ -28,24 +28,6 @@ uint32_t* nextWord(int band) {
     return list.pLastBlock || band_DlNewBlock(list) ? list.pWritePos : nullptr;
 }
 
-// Outside group mode every trapezoid is a command of its own, with a count of 1. Where the band's last block has room
-// for all of it, it goes there in one piece; nothing is allocated, so nothing can fail. Its list stays open.
-bool putTrapezoidInBlock(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
-    BandDisplayList& list = displayLists.bands[band];
-    if (!list.pLastBlock ||
-        header.size() + trapezoid.size() >= size_t(std::end(list.pLastBlock->words) - list.pWritePos))
-        return false;
-    uint32_t* const command = list.pWritePos;
-    uint32_t* at = command;
-    for (const uint32_t word : header) *at++ = word;
-    for (const uint32_t word : trapezoid) *at++ = word;
-    list.pWritePos = at;
-    ++*command;
-    ++list.commandCount;
-    writer.bands[band].bandTrapList = command;
-    return true;
-}
-
 void addTransparency(int band) {
     const uint32_t bits =
         (graphicsState.paintTxMode ? kPaintTxBit : 0) | (graphicsState.sourceTxMode ? kSourceTxBit : 0);
@@ -183,9 +165,7 @@ bool ge_EmitStateWord(int band) {
 
 bool ge_PrepareBand(int band) {
     addTransparency(band);
-    const BandWriter& told = writer.bands[band];
-    const HalftoneState* paint = halftone.htCurrent;
-    return ((!paint || paint == told.bandLastPaint) && writer.curStateWord == told.bandLastState) || tellBand(band);
+    return ge_BandHasState(band) || tellBand(band);
 }
 
 bool ge_PrepareBandRop(int band) {
@@ -195,14 +175,10 @@ bool ge_PrepareBandRop(int band) {
 
 bool ge_PrepareBandPhase(int band) {
     if (!ge_PrepareBand(band)) return false;
-    DlCommand& bandLastPhase = writer.bands[band].bandLastPhase;
-    if (writer.brushMarker == 0 || writer.brushMarker == kNullBrushMarker || bandLastPhase == writer.curPhaseWord)
-        return true;
-    bandLastPhase = writer.curPhaseWord;
-    return putCommand(band, bandLastPhase);
+    if (ge_BandHasPhase(band)) return true;
+    writer.bands[band].bandLastPhase = writer.curPhaseWord;
+    return putCommand(band, writer.curPhaseWord);
 }
-
-bool ge_PrepareBandColour(int band) { return writer.groupMode || ge_PrepareBandPhase(band); }
 
 bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
     if (!writer.groupMode) return putCommand(band, words);
@@ -214,8 +190,7 @@ bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
     return true;
 }
 
-bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
-    if (!writer.groupMode && putTrapezoidInBlock(band, header, trapezoid)) return true;
+bool ge_AppendTrapezoidToList(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
     BandWriter& open = writer.bands[band];
     if (writer.groupMode && !makeRoomInGroup(band)) return false;
     if (!writer.groupMode || !open.bandTrapList || dlCount(*open.bandTrapList) == kMaxTrapezoidCount) {

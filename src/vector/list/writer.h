@@ -72,19 +72,64 @@ inline BandRange ge_BandsOfRows(int top, int bottom) {
 // Makes a pen or brush current, under curStateWord. A null source leaves the paint state as it is.
 bool ge_SetupBrush(const PaintSource& source, const Shared<MatrixSet>& matrixSet, ObjectClass objectClass);
 
+// Whether the band has been told the state word and the paint state in force, as far as they are known here.
+inline bool ge_BandHasState(int band) {
+    const BandWriter& told = writer.bands[band];
+    const HalftoneState* paint = halftone.htCurrent;
+    return (!paint || paint == told.bandLastPaint) && writer.curStateWord == told.bandLastState;
+}
+
+// Whether a band that has the state in force needs no phase word either.
+inline bool ge_BandHasPhase(int band) {
+    return writer.brushMarker == 0 || writer.brushMarker == kNullBrushMarker ||
+           writer.bands[band].bandLastPhase == writer.curPhaseWord;
+}
+
 // These write the state, paint-state and phase commands that a band needs before a drawing command.
 bool ge_EmitStateWord(int band);
 bool ge_PrepareBand(int band);
-bool ge_PrepareBandRop(int band);     // with the effective ROP as the state
-bool ge_PrepareBandPhase(int band);   // with the phase
-bool ge_PrepareBandColour(int band);  // the same, but nothing in group mode
+bool ge_PrepareBandRop(int band);    // with the effective ROP as the state
+bool ge_PrepareBandPhase(int band);  // with the phase
+
+// The same, but nothing in group mode. Most bands have been told all of it already, and without transparency, which
+// would add to the state word, the tests of ge_PrepareBandPhase show that here.
+inline bool ge_PrepareBandColour(int band) {
+    return writer.groupMode ||
+           (!graphicsState.paintTxMode && !graphicsState.sourceTxMode && ge_BandHasState(band) &&
+            ge_BandHasPhase(band)) ||
+           ge_PrepareBandPhase(band);
+}
 
 // Appends one drawing command and counts it: in the band, or in group mode in the band's open group. In group mode a
 // band without an open group is passed over.
 bool ge_AppendCommand(int band, std::span<const uint32_t> words);
 
-// Appends a trapezoid to the band's open list, which it first opens with `header` where that is needed.
-bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid);
+// Outside group mode every trapezoid is a command of its own, with a count of 1. Where the band's last block has room
+// for all of it, it goes there in one piece; nothing is allocated, so nothing can fail. Its list stays open. False
+// when it does not fit.
+inline bool ge_PutTrapezoidInBlock(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
+    BandDisplayList& list = displayLists.bands[band];
+    if (!list.pLastBlock ||
+        header.size() + trapezoid.size() >= size_t(std::end(list.pLastBlock->words) - list.pWritePos))
+        return false;
+    uint32_t* const command = list.pWritePos;
+    uint32_t* at = command;
+    for (const uint32_t word : header) *at++ = word;
+    for (const uint32_t word : trapezoid) *at++ = word;
+    list.pWritePos = at;
+    ++*command;
+    ++list.commandCount;
+    writer.bands[band].bandTrapList = command;
+    return true;
+}
+
+// Appends a trapezoid to the band's open list, which it first opens with `header` where that is needed; the second
+// is the way of a trapezoid that does not go into the last block as it is.
+bool ge_AppendTrapezoidToList(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid);
+inline bool ge_AppendTrapezoid(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
+    return (!writer.groupMode && ge_PutTrapezoidInBlock(band, header, trapezoid)) ||
+           ge_AppendTrapezoidToList(band, header, trapezoid);
+}
 
 // Opens a pattern group over the box in every band that it covers.
 bool ge_EmitObjectHeader(const FixedBox& box);

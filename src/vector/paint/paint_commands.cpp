@@ -26,6 +26,12 @@ bool replay(const PaintCmd& command) {
     }
 }
 
+[[gnu::noinline]] bool recordTrapezoid(const FillTrapezoid& t) {
+    return vector_AppendPaintCmd(
+        {DL_TRAPEZOIDS,
+         {whole(t.left.top, t.right.top), whole(t.left.bottom, t.right.bottom), whole(t.yTop, t.yBottom)}});
+}
+
 }  // namespace
 
 bool vector_NewPaintCmdBlock() { return paintCmds.commands.reserve(paintCmds.commands.size() + kCommandsPerBlock); }
@@ -41,10 +47,8 @@ bool vector_ReplayPaintCmds() {
 }
 
 bool ge_EmitTrapezoid(const FillTrapezoid& t) {
-    if (!paintCmds.paintCmdRecording) return ge_FillTrapezoidList(t);
-    return vector_AppendPaintCmd(
-        {DL_TRAPEZOIDS,
-         {whole(t.left.top, t.right.top), whole(t.left.bottom, t.right.bottom), whole(t.yTop, t.yBottom)}});
+    // Every piece of a fill comes this way, so the recording is kept apart and the common case is a plain jump.
+    return paintCmds.paintCmdRecording ? recordTrapezoid(t) : ge_FillTrapezoidList(t);
 }
 
 bool ge_EmitLine(const FillSegment& segment) {
