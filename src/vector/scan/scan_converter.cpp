@@ -1,5 +1,6 @@
 #include "vector/scan/scan_converter.h"
 
+#include <array>
 #include <tuple>
 
 #include "vector/path/flatten.h"
@@ -182,34 +183,74 @@ Fixed chooseSlice(Sweep& sweep) {
 
 void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = kNoPartner; }
 
+// What the edge and its partner have bounded since the pair began, down to the sweep.
+FillTrapezoid pendingTrapezoid(const Sweep& sweep, const ActiveEdge& edge) {
+    return {edge.pendingY,
+            sweep.y,
+            {edge.pendingLeft, edge.x, edge.edge.side.slope},
+            {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
+}
+
 // The sweep has reached the bottom of the last slice that the pair bounded.
 bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
     if (edge.partner == kNoPartner) return true;
-    FillTrapezoid trapezoid = {edge.pendingY,
-                               sweep.y,
-                               {edge.pendingLeft, edge.x, edge.edge.side.slope},
-                               {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
+    FillTrapezoid trapezoid = pendingTrapezoid(sweep, edge);
     ge_ClearPartnerPending(edge);
     ge_MeetAtTip(trapezoid);
     return sweep.out(trapezoid);
 }
 
-bool setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner) {
-    const uint32_t id = partner ? partner->id : kNoPartner;
-    if (edge.partner != id) {
-        if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
-        edge.partner = id;
-        edge.pendingY = sweep.y;
-        edge.pendingLeft = edge.x;
-        edge.pendingRight = partner ? partner->x : 0;
-        if (partner) edge.partnerSlope = partner->edge.side.slope;
+// The trapezoids that a pass over the edges completes, held back for a while and then sent in order. In a tangle an
+// edge completes one as often as not, and a branch on that would mostly go the wrong way; so the pass stores every
+// edge's trapezoid and only counts those that are complete.
+class CompletedTrapezoids {
+public:
+    explicit CompletedTrapezoids(TrapezoidOut out) : out(out) {}
+
+    void add(const FillTrapezoid& trapezoid, bool complete) {
+        held[count] = trapezoid;
+        count += complete;
     }
-    if (partner) edge.partnerX = partner->xAtBottom;
-    return true;
+
+    // Whether room is left for the trapezoids of one more edge and the one it pairs with.
+    bool hasRoom() const { return count + 2 <= held.size(); }
+
+    bool send() {
+        const size_t sending = std::exchange(count, 0);
+        for (FillTrapezoid& trapezoid : std::span(held).first(sending)) {
+            ge_MeetAtTip(trapezoid);
+            if (!out(trapezoid)) return false;
+        }
+        return true;
+    }
+
+private:
+    TrapezoidOut out;
+    std::array<FillTrapezoid, 64> held;
+    size_t count = 0;
+};
+
+// `a` where `pick` holds, else `b`. Written out, since the compiler would branch on it.
+constexpr Fixed choose(bool pick, Fixed a, Fixed b) { return b ^ ((a ^ b) & -Fixed(pick)); }
+
+// Where the edge that the span beginning at `edge` ends on changes, the trapezoid of the pair so far is complete and a
+// new one begins. Where nothing changed, each field keeps its value.
+void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner, CompletedTrapezoids& completed) {
+    const uint32_t id = partner ? partner->id : kNoPartner;
+    const bool changed = edge.partner != id;
+    completed.add(pendingTrapezoid(sweep, edge), changed & (edge.partner != kNoPartner));
+    edge.partner = id;
+    edge.pendingY = choose(changed, sweep.y, edge.pendingY);
+    edge.pendingLeft = choose(changed, edge.x, edge.pendingLeft);
+    if (!partner) return;
+    edge.pendingRight = choose(changed, partner->x, edge.pendingRight);
+    edge.partnerSlope = partner->edge.side.slope;
+    edge.partnerX = partner->xAtBottom;
 }
 
 // Inside spans that touch are one span, so no crack can open between them.
 bool pairEdges(const Sweep& sweep) {
+    CompletedTrapezoids completed(sweep.out);
     ActiveEdge* left = nullptr;
     int winding = 0;
     for (ActiveEdge& edge : sweep.active) {
@@ -219,10 +260,11 @@ bool pairEdges(const Sweep& sweep) {
             left = &edge;
             continue;
         }
-        if (!inside && left && !setPartner(sweep, *std::exchange(left, nullptr), &edge)) return false;
-        if (!setPartner(sweep, edge, nullptr)) return false;
+        if (!inside && left) setPartner(sweep, *std::exchange(left, nullptr), &edge, completed);
+        setPartner(sweep, edge, nullptr, completed);
+        if (!completed.hasRoom() && !completed.send()) return false;
     }
-    return true;
+    return completed.send();
 }
 
 bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
