@@ -1,5 +1,6 @@
 #include "vector/scan/scan_converter.h"
 
+#include <array>
 #include <tuple>
 
 #include "vector/path/flatten.h"
@@ -22,27 +23,38 @@ bool ge_NewEdgeBlock(EdgeTable& table) { return table.edges.reserve(table.edges.
 
 constexpr uint32_t kNoPartner = UINT32_MAX;
 
-// An edge that the sweep has reached. The active edges are held by value, in order, so that each pass over them reads
-// memory straight through however the path wanders. The record is kept small, since in a tangle of edges the passes
-// and the sorting are bound by the memory they move.
+// An edge that the sweep has reached. Its record stays in its slot while the order of the edges changes; the order is
+// a list of small entries, and only those move as the edges pass one another.
 struct ActiveEdge {
     ScanEdge edge;
     Fixed x, xAtBottom;  // at the two ends of the slice being swept
-    uint32_t id;         // the edge's place in the sorted table names it, since its place in the list changes
+    uint32_t id;         // the edge's place in the sorted table names it, since slots are used again
     // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span; the right
     // side's x is that at the bottom of the last slice the two bounded.
     uint32_t partner;
     Fixed partnerX, partnerSlope;
     Fixed pendingY, pendingLeft, pendingRight;
-    uint32_t unused;  // a copy of the record takes four whole moves, with no overlap for a load to stall on
 };
-static_assert(sizeof(ActiveEdge) == 64);
+
+// Edges are ordered by x and then by slope. Both go into one number, so that comparing two takes no branch.
+constexpr int64_t orderKey(Fixed x, const ActiveEdge& edge) {
+    return int64_t(x) << 32 | (uint32_t(edge.edge.side.slope) ^ 0x80000000u);
+}
+
+// An active edge's place in the order.
+struct EdgeInOrder {
+    int64_t key;
+    uint32_t slot;
+};
 
 struct Sweep {
     std::span<const ScanEdge> edges;  // sorted by their tops
     std::span<const ScanEdge> waiting;
-    std::span<ActiveEdge> active;  // from left to right
-    size_t room;                   // records that the storage of the active edges holds
+    ActiveEdge* records;  // by slot
+    uint32_t* freeSlots;  // a stack of the slots given back
+    size_t freeCount = 0, slotsUsed = 0;
+    std::span<EdgeInOrder> order;  // the active edges from left to right
+    size_t room;                   // entries that the storage of the order holds
     int ruleMask;
     bool exteriorFill;
     TrapezoidOut out;
@@ -50,62 +62,97 @@ struct Sweep {
     Fixed lowestBottom = INT32_MAX;  // where the first of the active edges ends
     bool atCrossing = false;         // the slice above ended where two edges cross
     bool inOrder = false;            // the active edges are known to be in order at y
+
+    ActiveEdge& operator[](const EdgeInOrder& entry) const { return records[entry.slot]; }
 };
 
-Block<ActiveEdge> ge_AllocSortedEdges(size_t count) { return Block<ActiveEdge>::allocate(count); }
+struct SweepStorage {
+    Block<ActiveEdge> records;
+    Block<EdgeInOrder> order;
+    Block<uint32_t> freeSlots;
+};
+
+// Room for `count` edges to be active at once.
+SweepStorage ge_AllocSortedEdges(size_t count) {
+    SweepStorage storage = {Block<ActiveEdge>::allocate(count), Block<EdgeInOrder>::allocate(count),
+                            Block<uint32_t>::allocate(count)};
+    if (!storage.records || !storage.order || !storage.freeSlots) return {};
+    return storage;
+}
 
 void ge_SortEdges(std::span<ScanEdge> edges) {
     std::ranges::sort(edges, {},
                       [](const ScanEdge& edge) { return std::tuple(edge.y0, edge.side.top, edge.side.slope); });
 }
 
-constexpr auto orderKey(Fixed ActiveEdge::*x) {
-    return [x](const ActiveEdge& edge) { return std::pair(edge.*x, edge.edge.side.slope); };
-}
-
-// One step of an insertion sort, since the order hardly changes from one slice to the next: the edges before `i` are
-// in order, and the edge at `i` joins them.
-[[gnu::always_inline]] inline void placeActiveEdge(std::span<ActiveEdge> active, size_t i, Fixed ActiveEdge::*x) {
-    const auto key = orderKey(x);
-    if (i == 0 || !(key(active[i]) < key(active[i - 1]))) return;
-    const ActiveEdge edge = active[i];
+// One step of an insertion sort, since the order hardly changes from one slice to the next: the entries before `i` are
+// in order, and `entry`, whose place was `i`, joins them.
+void placeEntry(std::span<EdgeInOrder> order, size_t i, const EdgeInOrder entry) {
     size_t place = i;
-    for (; place > 0 && key(edge) < key(active[place - 1]); --place) active[place] = active[place - 1];
-    active[place] = edge;
+    for (; place > 0 && entry.key < order[place - 1].key; --place) order[place] = order[place - 1];
+    order[place] = entry;
 }
 
-// The edges before `from` are in order.
-void orderActiveEdges(std::span<ActiveEdge> active, Fixed ActiveEdge::*x, size_t from = 1) {
-    for (size_t i = from; i < active.size(); ++i) placeActiveEdge(active, i, x);
+// As placeEntry, for a tangle of edges: there an edge moves as often as not, mostly by a place or two, and a branch on
+// that would mostly go the wrong way. Up to three places the moves are made without one: each of the three entries
+// above the edge moves up a place where the edge goes below it, and is written back where it was otherwise.
+[[gnu::always_inline]] inline void placeNearbyEntry(std::span<EdgeInOrder> order, size_t i, const EdgeInOrder entry) {
+    if (i < 4 || entry.key < order[i - 4].key) return placeEntry(order, i, entry);
+    const size_t places = size_t(entry.key < order[i - 1].key) + size_t(entry.key < order[i - 2].key) +
+                          size_t(entry.key < order[i - 3].key);
+    // Each entry comes from the place below or from its own place: the choice is counted, not branched on.
+    for (size_t step = 1; step <= 3; ++step) order[i + 1 - step] = order[i + size_t(step > places) - step];
+    order[i - places] = entry;
+}
+
+// The record of the entry some places ahead is fetched while the sweep works on this one.
+void prefetchAhead(const Sweep& sweep, size_t i) {
+    constexpr size_t kAhead = 16;
+    if (i + kAhead < sweep.order.size()) __builtin_prefetch(&sweep[sweep.order[i + kAhead]]);
+}
+
+// Puts the active edges in order by their x.
+void orderActiveEdges(Sweep& sweep) {
+    for (size_t i = 0; i < sweep.order.size(); ++i) {
+        const ActiveEdge& edge = sweep[sweep.order[i]];
+        placeEntry(sweep.order, i, {orderKey(edge.x, edge), sweep.order[i].slot});
+    }
+}
+
+uint32_t takeSlot(Sweep& sweep) {
+    return uint32_t(sweep.freeCount > 0 ? sweep.freeSlots[--sweep.freeCount] : sweep.slotsUsed++);
 }
 
 // The edges that join come after those already active that they tie with, and keep their own order among themselves.
-// Merged from the back, each active record moves at most once, however many join.
+// Merged from the back, each entry moves at most once, however many join.
 void ge_ActivateEdges(Sweep& sweep) {
-    if (!sweep.inOrder) orderActiveEdges(sweep.active, &ActiveEdge::x);
+    if (!sweep.inOrder) orderActiveEdges(sweep);
     size_t joining = 0;
     while (joining < sweep.waiting.size() && hasReached(sweep.y, sweep.waiting[joining].y0)) ++joining;
     if (joining == 0) return;
-    ActiveEdge* const list = sweep.active.data();
-    const size_t held = sweep.active.size();
+    EdgeInOrder* const list = sweep.order.data();
+    const size_t held = sweep.order.size();
     // The newcomers wait at the end of the storage, out of the way of the merge, when it has room for them there.
     const bool merge = held > 0 && held + 2 * joining <= sweep.room;
-    const std::span<ActiveEdge> newcomers(merge ? list + sweep.room - joining : list + held, joining);
+    const std::span<EdgeInOrder> newcomers(merge ? list + sweep.room - joining : list + held, joining);
     for (size_t i = 0; i < joining; ++i) {
         const ScanEdge& edge = sweep.waiting[i];
-        newcomers[i] = {
-            .edge = edge, .x = edge.side.top, .id = uint32_t(&edge - sweep.edges.data()), .partner = kNoPartner};
+        const uint32_t slot = takeSlot(sweep);
+        ActiveEdge& record = sweep.records[slot];
+        record = {.edge = edge, .x = edge.side.top, .id = uint32_t(&edge - sweep.edges.data()), .partner = kNoPartner};
+        placeEntry(newcomers, i, {orderKey(record.x, record), slot});
         sweep.lowestBottom = std::min(sweep.lowestBottom, edge.y1);
     }
     sweep.waiting = sweep.waiting.subspan(joining);
-    sweep.active = {list, held + joining};
-    if (!merge) return orderActiveEdges(sweep.active, &ActiveEdge::x, held);
-    orderActiveEdges(newcomers, &ActiveEdge::x);
-    const auto key = orderKey(&ActiveEdge::x);
+    sweep.order = {list, held + joining};
+    if (!merge) {
+        for (size_t i = held; i < sweep.order.size(); ++i) placeEntry(sweep.order, i, sweep.order[i]);
+        return;
+    }
     size_t end = held;
     for (size_t i = joining; i-- > 0;) {
-        const ActiveEdge* const place = std::upper_bound(
-            list, list + end, newcomers[i], [&](const ActiveEdge& a, const ActiveEdge& b) { return key(a) < key(b); });
+        const EdgeInOrder* const place = std::upper_bound(
+            list, list + end, newcomers[i].key, [](int64_t key, const EdgeInOrder& entry) { return key < entry.key; });
         const size_t at = place - list;
         std::move_backward(list + at, list + end, list + end + i + 1);
         list[at + i] = newcomers[i];
@@ -118,15 +165,17 @@ Fixed nextEvent(const Sweep& sweep) {
 }
 
 void measureSlice(Sweep& sweep, Fixed bottom) {
-    for (ActiveEdge& active : sweep.active) active.xAtBottom = edgeX(active.edge, bottom);
+    for (const EdgeInOrder& entry : sweep.order) sweep[entry].xAtBottom = edgeX(sweep[entry].edge, bottom);
 }
 
-// Measures the edges from `from` on and sorts the list by their bottoms, each edge while it is at hand.
+// Measures the edges from `from` on and sorts them by their bottoms, each edge while it is at hand.
 void measureInOrder(Sweep& sweep, Fixed bottom, size_t from) {
-    orderActiveEdges(sweep.active.first(from), &ActiveEdge::xAtBottom);
-    for (size_t i = from; i < sweep.active.size(); ++i) {
-        sweep.active[i].xAtBottom = edgeX(sweep.active[i].edge, bottom);
-        placeActiveEdge(sweep.active, i, &ActiveEdge::xAtBottom);
+    for (size_t i = 0; i < sweep.order.size(); ++i) {
+        prefetchAhead(sweep, i);
+        const uint32_t slot = sweep.order[i].slot;
+        ActiveEdge& edge = sweep.records[slot];
+        if (i >= from) edge.xAtBottom = edgeX(edge.edge, bottom);
+        placeNearbyEntry(sweep.order, i, {orderKey(edge.xAtBottom, edge), slot});
     }
 }
 
@@ -140,14 +189,14 @@ struct CrossingSearch {
 CrossingSearch firstCrossing(Sweep& sweep, Fixed bottom, Fixed near) {
     Fixed crossing = bottom;
     size_t i = 0;
-    for (; i < sweep.active.size() && crossing > near; ++i) {
-        ActiveEdge& right = sweep.active[i];
+    const ActiveEdge* previous = nullptr;
+    for (; i < sweep.order.size() && crossing > near; ++i) {
+        ActiveEdge& right = sweep[sweep.order[i]];
         right.xAtBottom = edgeX(right.edge, bottom);
-        if (i == 0) continue;
-        const ActiveEdge& left = sweep.active[i - 1];
-        if (right.xAtBottom >= left.xAtBottom) continue;
-        const Fixed apart = fixSub(right.x, left.x);
-        const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left.xAtBottom, right.xAtBottom)));
+        const ActiveEdge* const left = std::exchange(previous, &right);
+        if (!left || right.xAtBottom >= left->xAtBottom) continue;
+        const Fixed apart = fixSub(right.x, left->x);
+        const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left->xAtBottom, right.xAtBottom)));
         crossing = std::min(crossing, fixAdd(sweep.y, std::max(ge_FixMul(fixSub(bottom, sweep.y), share), 16)));
     }
     return {crossing, i};
@@ -182,66 +231,111 @@ Fixed chooseSlice(Sweep& sweep) {
 
 void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = kNoPartner; }
 
+// What the edge and its partner have bounded since the pair began, down to the sweep.
+FillTrapezoid pendingTrapezoid(const Sweep& sweep, const ActiveEdge& edge) {
+    return {edge.pendingY,
+            sweep.y,
+            {edge.pendingLeft, edge.x, edge.edge.side.slope},
+            {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
+}
+
 // The sweep has reached the bottom of the last slice that the pair bounded.
 bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
     if (edge.partner == kNoPartner) return true;
-    FillTrapezoid trapezoid = {edge.pendingY,
-                               sweep.y,
-                               {edge.pendingLeft, edge.x, edge.edge.side.slope},
-                               {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
+    FillTrapezoid trapezoid = pendingTrapezoid(sweep, edge);
     ge_ClearPartnerPending(edge);
     ge_MeetAtTip(trapezoid);
     return sweep.out(trapezoid);
 }
 
-bool setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner) {
-    const uint32_t id = partner ? partner->id : kNoPartner;
-    if (edge.partner != id) {
-        if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
-        edge.partner = id;
-        edge.pendingY = sweep.y;
-        edge.pendingLeft = edge.x;
-        edge.pendingRight = partner ? partner->x : 0;
-        if (partner) edge.partnerSlope = partner->edge.side.slope;
+// The trapezoids that a pass over the edges completes, held back for a while and then sent in order. In a tangle an
+// edge completes one as often as not, and a branch on that would mostly go the wrong way; so the pass stores every
+// edge's trapezoid and only counts those that are complete.
+class CompletedTrapezoids {
+public:
+    explicit CompletedTrapezoids(TrapezoidOut out) : out(out) {}
+
+    void add(const FillTrapezoid& trapezoid, bool complete) {
+        held[count] = trapezoid;
+        count += complete;
     }
-    if (partner) edge.partnerX = partner->xAtBottom;
-    return true;
+
+    // Whether room is left for the trapezoids of one more edge and the one it pairs with.
+    bool hasRoom() const { return count + 2 <= held.size(); }
+
+    bool send() {
+        const size_t sending = std::exchange(count, 0);
+        for (FillTrapezoid& trapezoid : std::span(held).first(sending)) {
+            ge_MeetAtTip(trapezoid);
+            if (!out(trapezoid)) return false;
+        }
+        return true;
+    }
+
+private:
+    TrapezoidOut out;
+    std::array<FillTrapezoid, 64> held;
+    size_t count = 0;
+};
+
+// `a` where `pick` holds, else `b`. Written out, since the compiler would branch on it.
+constexpr Fixed choose(bool pick, Fixed a, Fixed b) { return b ^ ((a ^ b) & -Fixed(pick)); }
+
+// Where the edge that the span beginning at `edge` ends on changes, the trapezoid of the pair so far is complete and a
+// new one begins. Where nothing changed, each field keeps its value.
+void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner, CompletedTrapezoids& completed) {
+    const uint32_t id = partner ? partner->id : kNoPartner;
+    const bool changed = edge.partner != id;
+    completed.add(pendingTrapezoid(sweep, edge), changed & (edge.partner != kNoPartner));
+    edge.partner = id;
+    edge.pendingY = choose(changed, sweep.y, edge.pendingY);
+    edge.pendingLeft = choose(changed, edge.x, edge.pendingLeft);
+    if (!partner) return;
+    edge.pendingRight = choose(changed, partner->x, edge.pendingRight);
+    edge.partnerSlope = partner->edge.side.slope;
+    edge.partnerX = partner->xAtBottom;
 }
 
 // Inside spans that touch are one span, so no crack can open between them.
 bool pairEdges(const Sweep& sweep) {
+    CompletedTrapezoids completed(sweep.out);
     ActiveEdge* left = nullptr;
     int winding = 0;
-    for (ActiveEdge& edge : sweep.active) {
+    for (size_t i = 0; i < sweep.order.size(); ++i) {
+        prefetchAhead(sweep, i);
+        ActiveEdge& edge = sweep[sweep.order[i]];
         winding += edge.edge.direction;
-        const bool inside = &edge != &sweep.active.back() && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
+        const bool inside = i + 1 < sweep.order.size() && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
         if (inside && !left) {
             left = &edge;
             continue;
         }
-        if (!inside && left && !setPartner(sweep, *std::exchange(left, nullptr), &edge)) return false;
-        if (!setPartner(sweep, edge, nullptr)) return false;
+        if (!inside && left) setPartner(sweep, *std::exchange(left, nullptr), &edge, completed);
+        setPartner(sweep, edge, nullptr, completed);
+        if (!completed.hasRoom() && !completed.send()) return false;
     }
-    return true;
+    return completed.send();
 }
 
+// The edges that end at `bottom` leave, and their slots are given back.
 bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     sweep.y = bottom;
     sweep.lowestBottom = INT32_MAX;
     size_t kept = 0;
-    for (ActiveEdge& edge : sweep.active) {
+    for (size_t i = 0; i < sweep.order.size(); ++i) {
+        prefetchAhead(sweep, i);
+        const EdgeInOrder entry = sweep.order[i];
+        ActiveEdge& edge = sweep[entry];
+        edge.x = edge.xAtBottom;
         if (!hasReached(bottom, edge.edge.y1)) {
             sweep.lowestBottom = std::min(sweep.lowestBottom, edge.edge.y1);
-            // Most edges stay where they are, and a record is not cheap to copy onto itself.
-            ActiveEdge& place = sweep.active[kept++];
-            if (&edge != &place) place = edge;
-            place.x = place.xAtBottom;
+            sweep.order[kept++] = entry;
             continue;
         }
-        edge.x = edge.xAtBottom;
+        sweep.freeSlots[sweep.freeCount++] = entry.slot;
         if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
     }
-    sweep.active = sweep.active.first(kept);
+    sweep.order = sweep.order.first(kept);
     return true;
 }
 
@@ -291,19 +385,21 @@ void ge_PathToEdges(EdgeTable& table, const Path& path) {
 bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, TrapezoidOut out) {
     if (exteriorFill) addOuterEdges(table);
     if (table.edgeFailed || table.edges.empty()) return !table.edgeFailed;
-    const Block<ActiveEdge> storage = ge_AllocSortedEdges(table.edges.size());
-    if (!storage) return false;
+    const SweepStorage storage = ge_AllocSortedEdges(table.edges.size());
+    if (!storage.records) return false;
     ge_SortEdges(table.edges.span());
 
-    Sweep sweep = {table.edges.span(),
-                   table.edges.span(),
-                   storage.span().first(0),
-                   storage.size(),
-                   rule == FillRule::evenOdd ? 1 : ~0,
-                   exteriorFill,
-                   out,
-                   table.edges[0].y0};
-    while (!sweep.waiting.empty() || !sweep.active.empty()) {
+    Sweep sweep = {.edges = table.edges.span(),
+                   .waiting = table.edges.span(),
+                   .records = storage.records.data(),
+                   .freeSlots = storage.freeSlots.data(),
+                   .order = storage.order.span().first(0),
+                   .room = storage.order.size(),
+                   .ruleMask = rule == FillRule::evenOdd ? 1 : ~0,
+                   .exteriorFill = exteriorFill,
+                   .out = out,
+                   .y = table.edges[0].y0};
+    while (!sweep.waiting.empty() || !sweep.order.empty()) {
         ge_ActivateEdges(sweep);
         const Fixed bottom = chooseSlice(sweep);
         if (!pairEdges(sweep) || !ge_AdvanceActiveEdges(sweep, bottom)) return false;
