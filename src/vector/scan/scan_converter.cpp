@@ -51,6 +51,7 @@ struct Sweep {
     std::span<const ScanEdge> edges;  // sorted by their tops
     std::span<const ScanEdge> waiting;
     ActiveEdge* records;  // by slot
+    ActiveEdge* spare;    // as large, or null
     uint32_t* freeSlots;  // a stack of the slots given back
     size_t freeCount = 0, slotsUsed = 0;
     std::span<EdgeInOrder> order;  // the active edges from left to right
@@ -70,6 +71,7 @@ struct SweepStorage {
     Block<ActiveEdge> records;
     Block<EdgeInOrder> order;
     Block<uint32_t> freeSlots;
+    Block<ActiveEdge> spare;  // where the records are laid out again in order, when there was memory for it
 };
 
 // Room for `count` edges to be active at once.
@@ -77,6 +79,10 @@ SweepStorage ge_AllocSortedEdges(size_t count) {
     SweepStorage storage = {Block<ActiveEdge>::allocate(count), Block<EdgeInOrder>::allocate(count),
                             Block<uint32_t>::allocate(count)};
     if (!storage.records || !storage.order || !storage.freeSlots) return {};
+    // The spare only makes the sweep faster, so it is taken only where it leaves memory to spare.
+    constexpr int64_t kSpareShare = 8;  // of the memory left
+    if (int64_t(mem_Product(count, sizeof(ActiveEdge))) < memBudget.remaining() / kSpareShare)
+        storage.spare = Block<ActiveEdge>::tryAllocate(count);
     return storage;
 }
 
@@ -339,6 +345,18 @@ bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     return true;
 }
 
+// The slots of records follow the order again, so that the walks over the edges read memory nearly straight through:
+// the order changes only a little from one slice to the next.
+void layOutInOrder(Sweep& sweep) {
+    for (size_t i = 0; i < sweep.order.size(); ++i) {
+        sweep.spare[i] = sweep[sweep.order[i]];
+        sweep.order[i].slot = uint32_t(i);
+    }
+    std::swap(sweep.records, sweep.spare);
+    sweep.slotsUsed = sweep.order.size();
+    sweep.freeCount = 0;
+}
+
 // Two edges that do not count, at the ends of the range, bound what lies outside the path.
 void addOuterEdges(EdgeTable& table) {
     for (const Fixed x : {INT32_MIN, INT32_MAX}) {
@@ -392,6 +410,7 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
     Sweep sweep = {.edges = table.edges.span(),
                    .waiting = table.edges.span(),
                    .records = storage.records.data(),
+                   .spare = storage.spare.data(),
                    .freeSlots = storage.freeSlots.data(),
                    .order = storage.order.span().first(0),
                    .room = storage.order.size(),
@@ -399,10 +418,13 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
                    .exteriorFill = exteriorFill,
                    .out = out,
                    .y = table.edges[0].y0};
+    unsigned slices = 0;
     while (!sweep.waiting.empty() || !sweep.order.empty()) {
         ge_ActivateEdges(sweep);
         const Fixed bottom = chooseSlice(sweep);
         if (!pairEdges(sweep) || !ge_AdvanceActiveEdges(sweep, bottom)) return false;
+        constexpr unsigned kSlicesPerLayout = 16;
+        if (sweep.spare && ++slices % kSlicesPerLayout == 0) layOutInOrder(sweep);
     }
     return true;
 }
