@@ -302,47 +302,49 @@ void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner,
     edge.partnerX = partner->xAtBottom;
 }
 
-// Inside spans that touch are one span, so no crack can open between them.
-bool pairEdges(const Sweep& sweep) {
+// Walks the edges from left to right, summing their directions, and pairs the left and right edges of each span
+// inside; inside spans that touch are one span, so no crack can open between them. In the same walk the edges move to
+// the bottom of the slice: each takes its x there once the pairing is done with it, and those that end there leave,
+// giving their trapezoids after all that the pairing completes.
+bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     CompletedTrapezoids completed(sweep.out);
     ActiveEdge* left = nullptr;
     int winding = 0;
-    for (size_t i = 0; i < sweep.order.size(); ++i) {
-        prefetchAhead(sweep, i);
-        ActiveEdge& edge = sweep[sweep.order[i]];
-        winding += edge.edge.direction;
-        const bool inside = i + 1 < sweep.order.size() && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
-        if (inside && !left) {
-            left = &edge;
-            continue;
-        }
-        if (!inside && left) setPartner(sweep, *std::exchange(left, nullptr), &edge, completed);
-        setPartner(sweep, edge, nullptr, completed);
-        if (!completed.hasRoom() && !completed.send()) return false;
-    }
-    return completed.send();
-}
-
-// The edges that end at `bottom` leave, and their slots are given back.
-bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
-    sweep.y = bottom;
+    const size_t leaving = sweep.freeCount;
     sweep.lowestBottom = INT32_MAX;
     size_t kept = 0;
-    for (size_t i = 0; i < sweep.order.size(); ++i) {
+    const size_t count = sweep.order.size();
+    for (size_t i = 0; i < count; ++i) {
         prefetchAhead(sweep, i);
         const EdgeInOrder entry = sweep.order[i];
         ActiveEdge& edge = sweep[entry];
-        edge.x = edge.xAtBottom;
-        if (!hasReached(bottom, edge.edge.y1)) {
-            sweep.lowestBottom = std::min(sweep.lowestBottom, edge.edge.y1);
-            sweep.order[kept++] = entry;
+        winding += edge.edge.direction;
+        const bool inside = i + 1 < count && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
+        if (inside && !left) {
+            left = &edge;
+        } else {
+            if (!inside && left) {
+                setPartner(sweep, *left, &edge, completed);
+                left->x = left->xAtBottom;
+                left = nullptr;
+            }
+            setPartner(sweep, edge, nullptr, completed);
+            edge.x = edge.xAtBottom;
+            if (!completed.hasRoom() && !completed.send()) return false;
+        }
+        if (hasReached(bottom, edge.edge.y1)) {
+            sweep.freeSlots[sweep.freeCount++] = entry.slot;
             continue;
         }
-        sweep.freeSlots[sweep.freeCount++] = entry.slot;
-        if (!ge_EmitPendingTrapezoid(sweep, edge)) return false;
+        sweep.lowestBottom = std::min(sweep.lowestBottom, edge.edge.y1);
+        sweep.order[kept++] = entry;
     }
+    if (!completed.send()) return false;
     sweep.order = sweep.order.first(kept);
-    return true;
+    sweep.y = bottom;
+    const std::span<const uint32_t> leavers(sweep.freeSlots + leaving, sweep.freeSlots + sweep.freeCount);
+    return std::ranges::all_of(leavers,
+                               [&](uint32_t slot) { return ge_EmitPendingTrapezoid(sweep, sweep.records[slot]); });
 }
 
 // The slots of records follow the order again, so that the walks over the edges read memory nearly straight through:
@@ -422,7 +424,7 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
     while (!sweep.waiting.empty() || !sweep.order.empty()) {
         ge_ActivateEdges(sweep);
         const Fixed bottom = chooseSlice(sweep);
-        if (!pairEdges(sweep) || !ge_AdvanceActiveEdges(sweep, bottom)) return false;
+        if (!ge_AdvanceActiveEdges(sweep, bottom)) return false;
         constexpr unsigned kSlicesPerLayout = 16;
         if (sweep.spare && ++slices % kSlicesPerLayout == 0) layOutInOrder(sweep);
     }
