@@ -34,7 +34,9 @@ struct ActiveEdge {
     uint32_t partner;
     Fixed partnerX, partnerSlope;
     Fixed pendingY, pendingLeft, pendingRight;
+    uint32_t unused;  // a record is a cache line, and its place a shift of its slot
 };
+static_assert(sizeof(ActiveEdge) == 64);
 
 // Edges are ordered by x and then by slope. Both go into one number, so that comparing two takes no branch.
 constexpr int64_t orderKey(Fixed x, const ActiveEdge& edge) {
@@ -294,9 +296,10 @@ void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner,
     const bool changed = edge.partner != id;
     completed.add(pendingTrapezoid(sweep, edge), changed & (edge.partner != kNoPartner));
     edge.partner = id;
+    // Without a partner the pending trapezoid is not read again until one is set.
+    if (!partner) return;
     edge.pendingY = choose(changed, sweep.y, edge.pendingY);
     edge.pendingLeft = choose(changed, edge.x, edge.pendingLeft);
-    if (!partner) return;
     edge.pendingRight = choose(changed, partner->x, edge.pendingRight);
     edge.partnerSlope = partner->edge.side.slope;
     edge.partnerX = partner->xAtBottom;
