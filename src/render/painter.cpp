@@ -1,6 +1,8 @@
 #include "render/painter.h"
 
 #include <bitset>
+#include <cstring>
+#include <utility>
 
 #include "base/bit_rows.h"
 #include "render/image_spans.h"
@@ -161,29 +163,86 @@ void band_RgbGlyphRow(const SpanPainter& painter, int y, int x0, int x1, const u
                   [&](int first, int last) { band_RgbSpanBrush(painter, y, objectX + first, objectX + last); });
 }
 
-// Calls paintRow(pixels, tags, colour, tag) for each row of a box within the clip. It works on a copy of the painter,
-// which the compiler need not load again after every store.
+// Calls paintRow(pixels, tags, colour, tag, before) for each row of a box within the clip, where `before` is what was
+// dirty in the row until then, counted from the box's left. It works on a copy of the painter, which the compiler need
+// not load again after every store.
 template <class PaintRow>
 void forEachPlainRow(const SpanPainter painter, const PixelBox box, PaintRow&& paintRow) {
     int offset = painter.offsetOf(box.top, box.left);
     for (int y = box.top; y <= box.bottom; ++y, offset += painter.rowPixels) {
+        const DirtySpan before = bandBuffers.dirty[y - painter.bandTop];
+        paintRow(painter.rgb + 3 * offset, painter.tags + offset, painter.flip, uint8_t(painter.tagByte),
+                 DirtySpan{before.first - offset, before.last - offset});
         band_MarkDirty(y - painter.bandTop, offset, offset + box.right - box.left);
-        paintRow(painter.rgb + 3 * offset, painter.tags + offset, painter.flip, uint8_t(painter.tagByte));
     }
+}
+
+// For each byte of a glyph's bits, whose highest is the first of eight pixels: which of the 24 bytes of their colours
+// are those of clear bits, in three words, and which of their tags are those of set bits, in a fourth.
+constexpr std::array<std::array<uint64_t, 4>, 256> kGroupMasks = [] {
+    std::array<std::array<uint64_t, 4>, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int pixel = 0; pixel < 8; ++pixel) {
+            const bool set = bits << pixel & 0x80;
+            for (int byte = 3 * pixel; byte < 3 * pixel + 3 && !set; ++byte)
+                masks[bits][byte / 8] |= uint64_t(0xFF) << 8 * (byte % 8);
+            if (set) masks[bits][3] |= uint64_t(0xFF) << 8 * pixel;
+        }
+    }
+    return masks;
+}();
+
+// The rows of a glyph of up to 8 * kGroups pixels whose bit for column visible.left is the first of each row. A row
+// that nothing has been painted on since the band was cleared, from the glyph's first pixel to the end of its last
+// group of eight, is written whole, a group at a time: the runs of a glyph's row are too short and too varied for a
+// branch on them to be guessed. The pixels of clear bits, up to seven after the glyph among them, are written white
+// again.
+template <int kGroups>
+void paintNarrowGlyph(const SpanPainter& painter, const PixelBox& visible, const uint32_t* row, size_t wordsPerRow,
+                      const BitRunFill& fill) {
+    using Chunk [[gnu::vector_size(16)]] = uint8_t;
+    Chunk colour;
+    std::memcpy(&colour, fill.colour.bytes, 16);
+    const uint64_t colourEnd = loadLittle<uint64_t>(fill.colour.bytes + 16), tag = fill.tagBytes;
+    const uint64_t mask = fill.lastMask;
+    forEachPlainRow(painter, visible, [&](uint8_t* rgb, uint8_t* tags, const ColourRun&, uint8_t, DirtySpan before) {
+        const uint64_t bits = (uint64_t(row[0]) << 32 | (kGroups > 4 ? row[1] : 0)) & mask;
+        row += wordsPerRow;
+        if (before.last >= 0 && before.first < 8 * kGroups) return fill.runs(rgb, tags, bits);
+        const auto writeGroup = [&](int group) {
+            const std::array<uint64_t, 4>& masks = kGroupMasks[bits >> (56 - 8 * group) & 0xFF];
+            Chunk whiteWhereClear;
+            std::memcpy(&whiteWhereClear, masks.data(), 16);
+            const Chunk start = colour | whiteWhereClear;
+            std::memcpy(rgb + 24 * group, &start, 16);
+            storeLittle(rgb + 24 * group + 16, colourEnd | masks[2]);
+            storeLittle(tags + 8 * group, tag & masks[3]);
+        };
+        [&]<int... kGroup>(std::integer_sequence<int, kGroup...>) { (writeGroup(kGroup), ...); }
+        (std::make_integer_sequence<int, kGroups>());
+    });
 }
 
 // The rows of a glyph whose bit for column visible.left is the first of each row.
 void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const uint32_t* row, size_t wordsPerRow) {
     const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), visible.right - visible.left + 1);
     const auto nextRow = [&] { return std::exchange(row, row + wordsPerRow); };
-    // Most glyphs are at most 64 pixels wide. Their rows need no loop over words, and what the runs of a row need then
-    // stays in registers.
     if (fill.lastWord > 1) {
         return forEachPlainRow(painter, visible,
                                [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.row(rgb, tags, nextRow()); });
     }
-    forEachPlainRow(painter, visible,
-                    [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.runs(rgb, tags, fill.bitsOf(nextRow(), 0)); });
+    // Most glyphs are at most 64 pixels wide. Their rows need no loop over words, and what the runs of a row need then
+    // stays in registers.
+    const int groupCount = (visible.right - visible.left) / 8 + 1;
+    if (bandBuffers.allDirty || visible.left + 8 * groupCount > painter.rowPixels) {
+        return forEachPlainRow(painter, visible, [&](uint8_t* rgb, uint8_t* tags, auto&&...) {
+            fill.runs(rgb, tags, fill.bitsOf(nextRow(), 0));
+        });
+    }
+    constexpr std::array kPainters = {paintNarrowGlyph<1>, paintNarrowGlyph<2>, paintNarrowGlyph<3>,
+                                      paintNarrowGlyph<4>, paintNarrowGlyph<5>, paintNarrowGlyph<6>,
+                                      paintNarrowGlyph<7>, paintNarrowGlyph<8>};
+    kPainters[groupCount - 1](painter, visible, row, wordsPerRow, fill);
 }
 
 // Rows are counted from the top of the band. Small, so that a band's boxes are held in few batches.
@@ -394,7 +453,7 @@ void band_RgbPaintBox(const SpanPainter& painter, const PixelBox& box) {
         return;
     }
     const size_t count = visible.right - visible.left + 1;
-    forEachPlainRow(painter, visible, [count](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag) {
+    forEachPlainRow(painter, visible, [count](uint8_t* rgb, uint8_t* tags, const ColourRun& colour, uint8_t tag, auto) {
         fillPixels(rgb, count, colour);
         fillBytes(tags, count, tag);
     });

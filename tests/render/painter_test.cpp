@@ -135,17 +135,59 @@ TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
 
 TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
     const uint32_t bits[] = {0xB5000FF1, 0x8F3C00FF, 0xFFFFFFFF, 0x1234ABCD};
-    bandPlayer.brushColour = 0x123456;
+    constexpr Rgb kGlyph = 0x123456, kEarlier = 0x0F33FF;
+    // What the row held before: a colour in every pixel, or white with one span [from, to] painted on it, which may be
+    // empty, lie to either side of the glyph, under it or just after it.
+    struct Before {
+        bool colours;
+        int from, to;
+    };
+    const SpanPainter glyph = (bandPlayer.brushColour = kGlyph, band_ChoosePainter(Tag::mask, Pattern::brush));
+    bandPlayer.brushColour = kEarlier;
+    const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     for (int last = 10; last < 138; ++last) {
         for (const int first : {10, 13}) {
-            for (int x = 0; x < 160; ++x) storeRgb(pixel(x), below(x));
-            std::fill_n(bandBuffers.BandTagPlane.begin(), 160, 194);
-            band_RgbPaintGlyphRows(band_ChoosePainter(Tag::mask, Pattern::brush), {first, 0, last, 0}, bits, 4, 10);
-            for (int x = 0; x < 160; ++x) {
-                const bool set = x >= first && x <= last && bits[(x - 10) / 32] << (x - 10) % 32 & 0x80000000;
-                ASSERT_EQ(loadRgb(pixel(x)), set ? 0x123456 : below(x)) << last;
-                ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : 194) << last;
+            const Before befores[] = {{true, 1, 0},
+                                      {false, 1, 0},
+                                      {false, 0, first - 1},
+                                      {false, first + 2, first + 4},
+                                      {false, last + 1, last + 3},
+                                      {false, last + 8, last + 9}};
+            for (const auto& [colours, from, to] : befores) {
+                band_ClearRaster();
+                if (colours) {
+                    for (int x = 0; x < 160; ++x) storeRgb(pixel(x), below(x));
+                    std::fill_n(bandBuffers.BandTagPlane.begin(), 160, 194);
+                    band_MarkAllDirty();
+                }
+                band_RgbSpanBrush(earlier, 0, from, to);
+                band_RgbPaintGlyphRows(glyph, {first, 0, last, 0}, bits, 4, 10);
+                for (int x = 0; x < 160; ++x) {
+                    const bool set = x >= first && x <= last && bits[(x - 10) / 32] << (x - 10) % 32 & 0x80000000;
+                    const bool painted = colours || (x >= from && x <= to);
+                    const Rgb colour = colours ? below(x) : painted ? kEarlier : kWhite;
+                    ASSERT_EQ(loadRgb(pixel(x)), set ? kGlyph : colour) << last << " " << x << " " << from;
+                    ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : painted ? 194 : 0) << last << " " << x;
+                }
             }
+        }
+    }
+}
+
+TEST_F(Painters, GlyphAtTheEndOfARowLeavesTheNextRowAsItWas) {
+    const uint32_t bits[] = {0xA5A5A5A5};
+    bandPlayer.brushColour = 0x0F33FF;
+    const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
+    bandPlayer.brushColour = 0x123456;
+    const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
+    for (int width = 1; width <= 32; ++width) {
+        band_ClearRaster();
+        band_RgbSpanBrush(earlier, 1, 0, 9);
+        band_RgbPaintGlyphRows(glyph, {kWidth - width, 0, kWidth - 1, 0}, bits, 1, kWidth - width);
+        for (int x = kWidth - width; x < kWidth + 10; ++x) {
+            const bool set = x < kWidth && bitAt(bits, x - (kWidth - width));
+            ASSERT_EQ(loadRgb(pixel(x)), set ? 0x123456 : x < kWidth ? kWhite : 0x0F33FF) << width << " " << x;
+            ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : x < kWidth ? 0 : 194) << width << " " << x;
         }
     }
 }
