@@ -149,15 +149,16 @@ SoleBoxRow soleBoxRow;
 }
 
 // A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
-// the walk of the region would come to the same.
-bool liesInSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
-    if (!pathBlock.clipRegion || trapezoid.isUpright()) return false;
-    const ClipRegion& region = *pathBlock.clipRegion;
+// the walk of the region would come to the same. The row is the one kept, which holds the span's top.
+[[gnu::always_inline]] inline bool liesInKeptSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
     const SoleBoxRow& kept = soleBoxRow;
-    const bool inKeptRow = kept.regionSerial == region.serial && kept.from <= bounds.top && bounds.top < kept.y1;
-    if (!inKeptRow && !findSoleBoxRow(region, bounds.top)) return false;
     return bounds.bottom <= kept.y1 && overlapsStrictly(kept.part, bounds) &&
            contains(kept.part.uprightBox(), outerBox(trapezoid));
+}
+
+bool inKeptRow(const ClipRegion& region, Fixed y) {
+    const SoleBoxRow& kept = soleBoxRow;
+    return kept.regionSerial == region.serial && kept.from <= y && y < kept.y1;
 }
 
 size_t holdRowHint = 0;  // the first row that the last box reached
@@ -195,6 +196,15 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
         if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
         return ge_IntersectTrapezoids(part, trapezoid);
     });
+}
+
+// A span that the kept row does not hold: its row is looked up, and where no single box of it holds the span, the
+// span is walked.
+[[gnu::noinline]] bool clipSpanBeyondKeptRow(const FillTrapezoid& trapezoid) {
+    const FixedBox bounds = boundsOf(trapezoid);
+    const bool whole = pathBlock.clipRegion && !trapezoid.isUpright() &&
+                       findSoleBoxRow(*pathBlock.clipRegion, bounds.top) && liesInKeptSoleBox(trapezoid, bounds);
+    return whole ? fillOutputs.fillTrapezoidOut(trapezoid) : walkRegionSpan(trapezoid);
 }
 
 }  // namespace
@@ -254,10 +264,14 @@ bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box) {
     return isEmpty(box) || ge_ClipBoxByTrapezoid(segment, trapezoidOfBox(box));
 }
 
+// Every slanted piece of a fill comes this way, so the common case, a span in the row kept, calls nothing but its way
+// out.
 bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid) {
     if (trapezoid.hasNoArea()) return true;
-    return liesInSoleBox(trapezoid, boundsOf(trapezoid)) ? fillOutputs.fillTrapezoidOut(trapezoid)
-                                                         : walkRegionSpan(trapezoid);
+    const FixedBox bounds = boundsOf(trapezoid);
+    if (!pathBlock.clipRegion || trapezoid.isUpright() || !inKeptRow(*pathBlock.clipRegion, bounds.top))
+        return clipSpanBeyondKeptRow(trapezoid);
+    return liesInKeptSoleBox(trapezoid, bounds) ? fillOutputs.fillTrapezoidOut(trapezoid) : walkRegionSpan(trapezoid);
 }
 
 bool ge_ClipRegionBox(const FillSegment& segment) {
