@@ -142,9 +142,10 @@ TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
         bool colours;
         int from, to;
     };
-    const SpanPainter glyph = (bandPlayer.brushColour = kGlyph, band_ChoosePainter(Tag::mask, Pattern::brush));
     bandPlayer.brushColour = kEarlier;
     const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
+    bandPlayer.brushColour = kGlyph;
+    const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
     for (int last = 10; last < 138; ++last) {
         for (const int first : {10, 13}) {
             const Before befores[] = {{true, 1, 0},
