@@ -1,3 +1,4 @@
+#include "vector/list/display_list.h"
 #include "vector/oracle.h"
 
 namespace vesk::test {
@@ -67,6 +68,35 @@ TEST(Fill, DenseTangleUnderBothRules) {
             EXPECT_TRUE(covers(print(job), polygonShape(points, evenOdd))) << count << " " << evenOdd;
         }
     }
+}
+
+// Trapezoids that follow one another in a band, with nothing else written between them, share one command: a fill
+// costs its bands five words a trapezoid. The second colour's paint state ends the first colour's lists.
+TEST(Fill, TrapezoidsOfOneColourShareACommandInEachBand) {
+    std::mt19937 random(4);
+    const Coordinates points = randomPoints(random, 200);
+    Job job = fillPage();
+    job.brush(200, 0, 0).polygon(points).op(Op::PaintPath).brush(0, 0, 200).polygon(points).op(Op::PaintPath);
+    bool checked = false;
+    const auto countLists = [&] {
+        for (int band = 0; band < 3; ++band) {
+            int lists = 0, trapezoids = 0;
+            DlCursor cursor{displayLists.bands[band].pFirstBlock};
+            for (int count = displayLists.bands[band].commandCount; count > 0; --count) {
+                const DlCommand command = cursor.word();
+                if (dlOpcode(command) == DL_TRAPEZOIDS) {
+                    ++lists;
+                    trapezoids += int(dlCount(command));
+                }
+                cursor.skip(dlFollowingWords(command));
+            }
+            EXPECT_GT(trapezoids, 100) << band;
+            EXPECT_EQ(lists, 2) << band;
+        }
+        checked = true;
+    };
+    run(job, {.atEndOfInput = countLists});
+    EXPECT_TRUE(checked);
 }
 
 TEST(Fill, PaintsNoPixelTwiceAndLeavesNoCrack) {

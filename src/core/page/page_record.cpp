@@ -9,6 +9,7 @@
 #include "text/lifecycle.h"
 #include "vector/lifecycle.h"
 #include "vector/list/display_list.h"
+#include "vector/list/writer.h"
 
 namespace vesk {
 namespace {
@@ -26,6 +27,7 @@ bool queueBand(PageRecord& record, int band) {
                                  .clipTable = record.clipTable,
                                  .planePlayer = band_BPlayList};
     record.firstBlocks[band] = std::exchange(list, {}).pFirstBlock;
+    ge_CloseTrapLists({band, band});  // the list that they would join is no longer the band's
     return band_PutRenderItem(band, item);
 }
 

@@ -37,7 +37,8 @@ using DlCommand = uint32_t;
 
 constexpr DlCommand dlCommand(DlOpcode opcode, uint32_t operands = 0) { return opcode << 24 | operands; }
 constexpr DlOpcode dlOpcode(DlCommand command) { return DlOpcode(command >> 24 & 0x7F); }
-constexpr uint32_t dlCount(DlCommand command) { return command & 0xFFF; }
+constexpr uint32_t kCountBits = 0xFFF;
+constexpr uint32_t dlCount(DlCommand command) { return command & kCountBits; }
 constexpr uint32_t dlClipReference(DlCommand command) { return command & 0xFFF; }
 constexpr uint32_t dlGroupSize(DlCommand command) { return command & 0xFFFFFF; }
 

@@ -193,7 +193,9 @@ bool ge_AppendCommand(int band, std::span<const uint32_t> words) {
 bool ge_AppendTrapezoidToList(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
     BandWriter& open = writer.bands[band];
     if (writer.groupMode && !makeRoomInGroup(band)) return false;
-    if (!writer.groupMode || !open.bandTrapList || dlCount(*open.bandTrapList) == kMaxTrapezoidCount) {
+    const bool joins = writer.groupMode ? open.bandTrapList && dlCount(*open.bandTrapList) < kMaxTrapezoidCount
+                                        : ge_JoinsOpenList(band, header);
+    if (!joins) {
         uint32_t* command = nextWord(band);
         if (!command ||
             !(writer.groupMode ? band_DlPutWords(displayLists.bands[band], header) : putCommand(band, header))) {

@@ -104,22 +104,31 @@ inline bool ge_PrepareBandColour(int band) {
 // band without an open group is passed over.
 bool ge_AppendCommand(int band, std::span<const uint32_t> words);
 
-// Outside group mode every trapezoid is a command of its own, with a count of 1. Where the band's last block has room
-// for all of it, it goes there in one piece; nothing is allocated, so nothing can fail. Its list stays open. False
-// when it does not fit.
+// Outside group mode a trapezoid joins the band's open list where that has the same one-word header and room in its
+// count; a list is open only while it is the band's last command.
+inline bool ge_JoinsOpenList(int band, std::span<const uint32_t> header) {
+    const uint32_t* const open = writer.bands[band].bandTrapList;
+    return open && header.size() == 1 && (*open & ~kCountBits) == header[0] && dlCount(*open) < kMaxTrapezoidCount;
+}
+
+// Outside group mode, where the band's last block has room for all of a trapezoid, it goes there in one piece, into the
+// open list or under a command of its own; nothing is allocated, so nothing can fail. Its list stays open. False when
+// it does not fit.
 inline bool ge_PutTrapezoidInBlock(int band, std::span<const uint32_t> header, std::span<const uint32_t> trapezoid) {
     BandDisplayList& list = displayLists.bands[band];
-    if (!list.pLastBlock ||
-        header.size() + trapezoid.size() >= size_t(std::end(list.pLastBlock->words) - list.pWritePos))
-        return false;
-    uint32_t* const command = list.pWritePos;
-    uint32_t* at = command;
-    for (const uint32_t word : header) *at++ = word;
+    const bool joins = ge_JoinsOpenList(band, header);
+    const size_t words = (joins ? 0 : header.size()) + trapezoid.size();
+    if (!list.pLastBlock || words >= size_t(std::end(list.pLastBlock->words) - list.pWritePos)) return false;
+    uint32_t*& open = writer.bands[band].bandTrapList;
+    uint32_t* at = list.pWritePos;
+    if (!joins) {
+        open = at;
+        for (const uint32_t word : header) *at++ = word;
+        ++list.commandCount;
+    }
     for (const uint32_t word : trapezoid) *at++ = word;
     list.pWritePos = at;
-    ++*command;
-    ++list.commandCount;
-    writer.bands[band].bandTrapList = command;
+    ++*open;
     return true;
 }
 
