@@ -23,9 +23,11 @@ bool provide(Block<T>& buffer, size_t count) {
     return bool(buffer);
 }
 
-void clearPixels(size_t first, size_t count) {
-    std::memset(&bandBuffers.BandRgbBuffer[3 * first], kWhiteByte, 3 * count);
-    std::memset(&bandBuffers.BandTagPlane[first], 0, count);
+void clearSpan(const DirtySpan& span) {
+    if (span.first > span.last) return;
+    const size_t count = size_t(span.last - span.first) + 1;
+    std::memset(&bandBuffers.BandRgbBuffer[3 * size_t(span.first)], kWhiteByte, 3 * count);
+    std::memset(&bandBuffers.BandTagPlane[size_t(span.first)], 0, count);
 }
 
 }  // namespace
@@ -45,10 +47,18 @@ void band_ClearRaster() {
         std::ranges::fill(bandBuffers.BandTagPlane, uint8_t(0));
         bandBuffers.dirty.fill({});
     }
+    // Spans that meet, as those of whole rows do, are cleared as one.
+    DirtySpan pending = {0, -2};  // empty, and meets no span
     for (DirtySpan& span : bandBuffers.dirty) {
-        if (span.first <= span.last) clearPixels(span.first, span.last - span.first + 1);
+        if (span.first > span.last) continue;
+        if (span.first == pending.last + 1) {
+            pending.last = span.last;
+        } else {
+            clearSpan(std::exchange(pending, span));
+        }
         span = {};
     }
+    clearSpan(pending);
 }
 
 void band_MarkRowsSent(int firstRow, int rowCount) {
