@@ -70,33 +70,43 @@ TEST(Fill, DenseTangleUnderBothRules) {
     }
 }
 
-// Trapezoids that follow one another in a band, with nothing else written between them, share one command: a fill
-// costs its bands five words a trapezoid. The second colour's paint state ends the first colour's lists.
-TEST(Fill, TrapezoidsOfOneColourShareACommandInEachBand) {
+// Trapezoids that follow one another in a band, with nothing else written between them, share one command up to its
+// largest count: a fill costs its bands five words a trapezoid. The second colour's paint state ends the lists of the
+// first.
+TEST(Fill, TrapezoidsOfOneColourShareCommandsInEachBand) {
     std::mt19937 random(4);
-    const Coordinates points = randomPoints(random, 200);
+    const Coordinates points = randomPoints(random, 900);
     Job job = fillPage();
     job.brush(200, 0, 0).polygon(points).op(Op::PaintPath).brush(0, 0, 200).polygon(points).op(Op::PaintPath);
+    int fullLists = 0;
     bool checked = false;
-    const auto countLists = [&] {
+    const auto walkLists = [&] {
         for (int band = 0; band < 3; ++band) {
-            int lists = 0, trapezoids = 0;
-            DlCursor cursor{displayLists.bands[band].pFirstBlock};
-            for (int count = displayLists.bands[band].commandCount; count > 0; --count) {
+            const BandDisplayList& list = displayLists.bands[band];
+            int lists = 0;
+            DlCommand previous = 0;
+            DlCursor cursor{list.pFirstBlock};
+            for (int count = list.commandCount; count > 0; --count) {
                 const DlCommand command = cursor.word();
                 if (dlOpcode(command) == DL_TRAPEZOIDS) {
                     ++lists;
-                    trapezoids += int(dlCount(command));
+                    // A list follows another only when that one is full.
+                    if (dlOpcode(previous) == DL_TRAPEZOIDS) {
+                        EXPECT_EQ(dlCount(previous), kMaxTrapezoidCount) << band;
+                    }
+                    fullLists += dlCount(command) == kMaxTrapezoidCount;
                 }
                 cursor.skip(dlFollowingWords(command));
+                previous = command;
             }
-            EXPECT_GT(trapezoids, 100) << band;
-            EXPECT_EQ(lists, 2) << band;
+            EXPECT_EQ(cursor.readBlock->words + cursor.index, list.pWritePos) << band;
+            EXPECT_GE(lists, 2) << band;
         }
         checked = true;
     };
-    run(job, {.atEndOfInput = countLists});
+    run(job, {.atEndOfInput = walkLists});
     EXPECT_TRUE(checked);
+    EXPECT_GT(fullLists, 0);
 }
 
 TEST(Fill, PaintsNoPixelTwiceAndLeavesNoCrack) {
