@@ -27,7 +27,7 @@ bool queueBand(PageRecord& record, int band) {
                                  .clipTable = record.clipTable,
                                  .planePlayer = band_BPlayList};
     record.firstBlocks[band] = std::exchange(list, {}).pFirstBlock;
-    ge_CloseTrapLists({band, band});  // the list that they would join is no longer the band's
+    ge_CloseTrapLists({band, band});  // later trapezoids must not join a list that the record now holds
     return band_PutRenderItem(band, item);
 }
 
