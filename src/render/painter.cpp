@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include <immintrin.h>
+
 #include "base/bit_rows.h"
 #include "render/image_spans.h"
 #include "render/rop.h"
@@ -223,6 +225,94 @@ void paintNarrowGlyph(const SpanPainter& painter, const PixelBox& visible, const
     });
 }
 
+// The same rows 32 bytes at a time, for processors with byte shuffles of that width. Each byte of the row takes the
+// byte of the row's bits that holds its pixel and tests the pixel's bit there; each half of a register does so for 16
+// bytes of its own, which the stores may overlap.
+struct ShuffledBytes {
+    alignas(32) std::array<uint8_t, 32> bitsByte;  // counted from the row's first pixel
+    alignas(32) std::array<uint8_t, 32> bit;
+    int lowAt, highAt;  // where each half is stored, in bytes from the glyph's left
+};
+
+// The loads that cover the first `size` bytes of a row of pixels of `pixelBytes` each, `size` being 16 or more.
+template <int kSize, int kPixelBytes>
+constexpr auto shuffledBytes() {
+    std::array<ShuffledBytes, std::max(1, (kSize + 31) / 32)> loads{};
+    for (size_t i = 0; i < loads.size(); ++i) {
+        ShuffledBytes& load = loads[i];
+        load.lowAt = kSize >= 32 ? std::min(32 * int(i), kSize - 32) : 0;
+        load.highAt = kSize >= 32 ? load.lowAt + 16 : kSize - 16;
+        for (int j = 0; j < 32; ++j) {
+            const int pixel = (j < 16 ? load.lowAt + j : load.highAt + j - 16) / kPixelBytes;
+            load.bitsByte[j] = uint8_t(pixel / 8);
+            load.bit[j] = uint8_t(0x80 >> pixel % 8);
+        }
+    }
+    return loads;
+}
+
+// 0xFF in each byte whose pixel's bit is clear. `bits` has the row's eight bytes of bits, first pixel first, in each
+// half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i clearBytes(__m256i bits, const ShuffledBytes& load) {
+    const __m256i bitsByte = _mm256_load_si256(reinterpret_cast<const __m256i*>(load.bitsByte.data()));
+    const __m256i bit = _mm256_load_si256(reinterpret_cast<const __m256i*>(load.bit.data()));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(bits, bitsByte), bit), _mm256_setzero_si256());
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeShuffled(uint8_t* out, const ShuffledBytes& load,
+                                                                      __m256i bytes) {
+    if (load.highAt == load.lowAt + 16) return _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + load.lowAt), bytes);
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(out + load.highAt), reinterpret_cast<__m128i*>(out + load.lowAt),
+                         bytes);
+}
+
+// As paintNarrowGlyph, for two groups or more. The rows are walked here rather than by forEachPlainRow, whose calls
+// could not be inlined into code for wider registers.
+template <int kGroups>
+[[gnu::target("avx2")]] void paintShuffledGlyph(const SpanPainter& painter, const PixelBox& visible,
+                                                const uint32_t* row, size_t wordsPerRow, const BitRunFill& fill) {
+    static constexpr auto kRgbLoads = shuffledBytes<24 * kGroups, 3>();
+    static constexpr auto kTagLoads = shuffledBytes<8 * kGroups, 1>();
+    __m256i colours[kRgbLoads.size()];
+    for (size_t i = 0; i < kRgbLoads.size(); ++i) {
+        const auto at = [&](int offset) { return reinterpret_cast<const __m128i*>(fill.colour.bytes + offset % 3); };
+        colours[i] = _mm256_loadu2_m128i(at(kRgbLoads[i].highAt), at(kRgbLoads[i].lowAt));
+    }
+    const __m256i tag = _mm256_set1_epi64x(int64_t(fill.tagBytes));
+    // In locals, since any store to the band could change them in memory.
+    const int bandTop = painter.bandTop, rowPixels = painter.rowPixels, right = visible.right - visible.left;
+    uint8_t* const bandRgb = painter.rgb;
+    uint8_t* const bandTags = painter.tags;
+    const uint64_t lastMask = fill.lastMask;
+    int offset = painter.offsetOf(visible.top, visible.left);
+    for (int y = visible.top; y <= visible.bottom; ++y, offset += rowPixels, row += wordsPerRow) {
+        const DirtySpan before = bandBuffers.dirty[y - bandTop];
+        const uint64_t bits = (uint64_t(row[0]) << 32 | (kGroups > 4 ? row[1] : 0)) & lastMask;
+        uint8_t* rgb = bandRgb + 3 * offset;
+        uint8_t* tags = bandTags + offset;
+        if (before.last >= offset && before.first < offset + 8 * kGroups) {
+            fill.runs(rgb, tags, bits);
+        } else {
+            const __m256i bytes = _mm256_set1_epi64x(int64_t(__builtin_bswap64(bits)));
+#pragma GCC unroll 8
+            for (size_t i = 0; i < kRgbLoads.size(); ++i) {
+                const ShuffledBytes& load = kRgbLoads[i];
+                storeShuffled(rgb, load, _mm256_or_si256(colours[i], clearBytes(bytes, load)));
+            }
+#pragma GCC unroll 8
+            for (const ShuffledBytes& load : kTagLoads) {
+                storeShuffled(tags, load, _mm256_andnot_si256(clearBytes(bytes, load), tag));
+            }
+        }
+        band_MarkDirty(y - bandTop, offset, offset + right);
+    }
+}
+
+bool processorShufflesWide() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 // The rows of a glyph whose bit for column visible.left is the first of each row.
 void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const uint32_t* row, size_t wordsPerRow) {
     const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), visible.right - visible.left + 1);
@@ -242,7 +332,10 @@ void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const 
     constexpr std::array kPainters = {paintNarrowGlyph<1>, paintNarrowGlyph<2>, paintNarrowGlyph<3>,
                                       paintNarrowGlyph<4>, paintNarrowGlyph<5>, paintNarrowGlyph<6>,
                                       paintNarrowGlyph<7>, paintNarrowGlyph<8>};
-    kPainters[groupCount - 1](painter, visible, row, wordsPerRow, fill);
+    constexpr std::array kShuffled = {paintNarrowGlyph<1>,   paintShuffledGlyph<2>, paintShuffledGlyph<3>,
+                                      paintShuffledGlyph<4>, paintShuffledGlyph<5>, paintShuffledGlyph<6>,
+                                      paintShuffledGlyph<7>, paintShuffledGlyph<8>};
+    (wideGlyphRows ? kShuffled : kPainters)[groupCount - 1](painter, visible, row, wordsPerRow, fill);
 }
 
 // Rows are counted from the top of the band. Small, so that a band's boxes are held in few batches.
@@ -371,6 +464,8 @@ int dropHiddenBoxes() {
 }
 
 }  // namespace
+
+bool wideGlyphRows = processorShufflesWide();
 
 void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
     const PixelBox visible = intersection(box, painter.clip);

@@ -47,6 +47,15 @@ protected:
     static Rgb tileAt(int x) { return kColours[x % 5]; }
     static uint8_t* pixel(int x) { return &bandBuffers.BandRgbBuffer[3 * x]; }
 
+    // Glyph rows are painted by the loop for every processor and, where this one has the shuffles, by the wide one.
+    static bool processorShuffles() {
+        static const bool shuffles = wideGlyphRows;
+        return shuffles;
+    }
+    static std::vector<bool> glyphLoops() {
+        return processorShuffles() ? std::vector{false, true} : std::vector{false};
+    }
+
     void SetUp() override {
         ASSERT_TRUE(job_AllocWorkBuffers());
         band_ClearRaster();
@@ -59,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        wideGlyphRows = processorShuffles();
         patternGroup = {};
         job_FreeWorkBuffers();
     }
@@ -146,29 +156,33 @@ TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
     const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     bandPlayer.brushColour = kGlyph;
     const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
-    for (int last = 10; last < 138; ++last) {
-        for (const int first : {10, 13}) {
-            const Before befores[] = {{true, 1, 0},
-                                      {false, 1, 0},
-                                      {false, 0, first - 1},
-                                      {false, first + 2, first + 4},
-                                      {false, last + 1, last + 3},
-                                      {false, last + 8, last + 9}};
-            for (const auto& [colours, from, to] : befores) {
-                band_ClearRaster();
-                if (colours) {
-                    for (int x = 0; x < 160; ++x) storeRgb(pixel(x), below(x));
-                    std::fill_n(bandBuffers.BandTagPlane.begin(), 160, 194);
-                    band_MarkAllDirty();
-                }
-                band_RgbSpanBrush(earlier, 0, from, to);
-                band_RgbPaintGlyphRows(glyph, {first, 0, last, 0}, bits, 4, 10);
-                for (int x = 0; x < 160; ++x) {
-                    const bool set = x >= first && x <= last && bits[(x - 10) / 32] << (x - 10) % 32 & 0x80000000;
-                    const bool painted = colours || (x >= from && x <= to);
-                    const Rgb colour = colours ? below(x) : painted ? kEarlier : kWhite;
-                    ASSERT_EQ(loadRgb(pixel(x)), set ? kGlyph : colour) << last << " " << x << " " << from;
-                    ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : painted ? 194 : 0) << last << " " << x;
+    for (const bool wide : glyphLoops()) {
+        wideGlyphRows = wide;
+        for (int last = 10; last < 138; ++last) {
+            for (const int first : {10, 13}) {
+                const Before befores[] = {{true, 1, 0},
+                                          {false, 1, 0},
+                                          {false, 0, first - 1},
+                                          {false, first + 2, first + 4},
+                                          {false, last + 1, last + 3},
+                                          {false, last + 8, last + 9}};
+                for (const auto& [colours, from, to] : befores) {
+                    band_ClearRaster();
+                    if (colours) {
+                        for (int x = 0; x < 160; ++x) storeRgb(pixel(x), below(x));
+                        std::fill_n(bandBuffers.BandTagPlane.begin(), 160, 194);
+                        band_MarkAllDirty();
+                    }
+                    band_RgbSpanBrush(earlier, 0, from, to);
+                    band_RgbPaintGlyphRows(glyph, {first, 0, last, 0}, bits, 4, 10);
+                    for (int x = 0; x < 160; ++x) {
+                        const bool set = x >= first && x <= last && bits[(x - 10) / 32] << (x - 10) % 32 & 0x80000000;
+                        const bool painted = colours || (x >= from && x <= to);
+                        const Rgb colour = colours ? below(x) : painted ? kEarlier : kWhite;
+                        ASSERT_EQ(loadRgb(pixel(x)), set ? kGlyph : colour)
+                            << wide << " " << last << " " << x << " " << from;
+                        ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : painted ? 194 : 0) << last << " " << x;
+                    }
                 }
             }
         }
@@ -202,31 +216,48 @@ TEST_F(Painters, GlyphsOfManyRowsPaintExactlyTheirSetBitsAndAreClearedAgain) {
         if (left == 0) left = 1 + random() % 20, set ^= 1;
         bits[i / 32] |= uint32_t(set) << (31 - i % 32);
     }
-    const auto paint = [&](int width) {
-        band_RgbPaintGlyphRows(band_ChoosePainter(Tag::mask, Pattern::brush), {kLeft, 1, kLeft + width - 1, kRows},
-                               bits, kWords, kLeft);
-    };
+    bandPlayer.brushColour = 0x0F33FF;
+    const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     bandPlayer.brushColour = 0xF0CCAA;
-    for (int width = 1; width <= kWords * 32; ++width) {
-        for (int i = 0; i < kLines * kWidth; ++i) storeRgb(pixel(i), below(i + i / kWidth));
-        std::fill_n(bandBuffers.BandTagPlane.begin(), kLines * kWidth, 194);
-        band_MarkAllDirty();
-        paint(width);
-        for (int y = 0; y < kLines; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const int i = y * kWidth + x, column = x - kLeft;
-                const bool set =
-                    y >= 1 && y <= kRows && column >= 0 && column < width && bitAt(&bits[(y - 1) * kWords], column);
-                ASSERT_EQ(loadRgb(pixel(i)), set ? 0xF0CCAA : below(i + y)) << width << " " << x << " " << y;
-                ASSERT_EQ(bandBuffers.BandTagPlane[i], set ? 3 : 194) << width << " " << x << " " << y;
+    const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
+    // Below the glyph: colours everywhere, white everywhere, or white with a span under the middle row only, so that
+    // rows painted whole and rows painted run by run come in one glyph.
+    enum class Below { colours, white, spanInOneRow };
+    const auto belowAt = [](Below below, int i, int width) {
+        const int x = i % kWidth, y = i / kWidth;
+        if (below == Below::colours) return std::pair(Painters::below(i + y), 194);
+        const bool underSpan = below == Below::spanInOneRow && y == 3 && x >= kLeft + width / 2 && x <= kLeft + width;
+        return underSpan ? std::pair(Rgb(0x0F33FF), 194) : std::pair(kWhite, 0);
+    };
+    for (const bool wide : glyphLoops()) {
+        wideGlyphRows = wide;
+        for (int width = 1; width <= kWords * 32; ++width) {
+            for (const Below below : {Below::colours, Below::white, Below::spanInOneRow}) {
+                band_ClearRaster();
+                if (below == Below::colours) {
+                    for (int i = 0; i < kLines * kWidth; ++i) storeRgb(pixel(i), belowAt(below, i, width).first);
+                    std::fill_n(bandBuffers.BandTagPlane.begin(), kLines * kWidth, 194);
+                    band_MarkAllDirty();
+                }
+                if (below == Below::spanInOneRow) band_RgbSpanBrush(earlier, 3, kLeft + width / 2, kLeft + width);
+                band_RgbPaintGlyphRows(glyph, {kLeft, 1, kLeft + width - 1, kRows}, bits, kWords, kLeft);
+                for (int i = 0; i < kLines * kWidth; ++i) {
+                    const int x = i % kWidth, y = i / kWidth, column = x - kLeft;
+                    const bool set =
+                        y >= 1 && y <= kRows && column >= 0 && column < width && bitAt(&bits[(y - 1) * kWords], column);
+                    const auto [colour, tag] = belowAt(below, i, width);
+                    ASSERT_EQ(loadRgb(pixel(i)), set ? 0xF0CCAA : colour)
+                        << wide << " " << width << " " << x << " " << y;
+                    ASSERT_EQ(bandBuffers.BandTagPlane[i], set ? 3 : tag)
+                        << wide << " " << width << " " << x << " " << y;
+                }
             }
+            band_ClearRaster();
+            ASSERT_EQ(std::count(pixel(0), pixel(kLines * kWidth), 0xFF), 3 * kLines * kWidth) << width;
+            ASSERT_EQ(
+                std::count(bandBuffers.BandTagPlane.begin(), bandBuffers.BandTagPlane.begin() + kLines * kWidth, 0),
+                kLines * kWidth);
         }
-        band_ClearRaster();
-        paint(width);
-        band_ClearRaster();
-        ASSERT_EQ(std::count(pixel(0), pixel(kLines * kWidth), 0xFF), 3 * kLines * kWidth) << width;
-        ASSERT_EQ(std::count(bandBuffers.BandTagPlane.begin(), bandBuffers.BandTagPlane.begin() + kLines * kWidth, 0),
-                  kLines * kWidth);
     }
 }
 
