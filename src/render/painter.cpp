@@ -234,7 +234,8 @@ struct ShuffledBytes {
     int lowAt, highAt;  // where each half is stored, in bytes from the glyph's left
 };
 
-// The loads that cover the first `size` bytes of a row of pixels of `pixelBytes` each, `size` being 16 or more.
+// The loads that cover the first kSize bytes of a row of pixels of kPixelBytes bytes each; kSize is 16 or more, so a
+// glyph of one group, whose tags are eight bytes, keeps to the table.
 template <int kSize, int kPixelBytes>
 constexpr auto shuffledBytes() {
     std::array<ShuffledBytes, std::max(1, (kSize + 31) / 32)> loads{};
