@@ -124,8 +124,10 @@ struct Job {
     Job& rectangle(int x1, int y1, int x2, int y2) { return op(Op::Rectangle, Id::BoundingBox, box(x1, y1, x2, y2)); }
 
     // A new closed path through the points x0, y0, x1, y1, ...
-    Job& polygon(const std::vector<int>& coordinates) {
-        op(Op::NewPath).moveTo(coordinates[0], coordinates[1]);
+    // Without `newPath` the polygon joins the path.
+    Job& polygon(const std::vector<int>& coordinates, bool newPath = true) {
+        if (newPath) op(Op::NewPath);
+        moveTo(coordinates[0], coordinates[1]);
         for (size_t i = 2; i < coordinates.size(); i += 2) lineTo(coordinates[i], coordinates[i + 1]);
         return op(Op::CloseSubPath);
     }

@@ -47,6 +47,47 @@ TEST(Clip, SpansInARegionOfOneBoxAsInTheWalkOfTheRegion) {
     }
 }
 
+// A fill that the clip holds whole skips the cut. It must paint as it does with a speck beyond the clip, which sends
+// all of its pieces through the cut. Some tangles reach into the clip's edge columns, where the region's walk leaves
+// out a span that lies within a column, as it does the thin strip.
+TEST(Clip, FillsThatTheClipHoldsPaintAsThoseItCuts) {
+    std::mt19937 random(5);
+    constexpr int kEighths = 8;  // units of the fills
+    const int left = 100 * kEighths, top = 120 * kEighths, right = 400 * kEighths, bottom = 500 * kEighths;
+    const auto tangle = [&](int margin) {
+        Coordinates points;
+        for (int i = 0; i < 300; ++i) {
+            points.push_back(left + margin + int(random() % unsigned(right - left - 2 * margin)));
+            points.push_back(top + margin + int(random() % unsigned(bottom - top - 2 * margin)));
+            if (i % 50 == 0) points.insert(points.end(), {points[points.size() - 2], top + margin});  // upright
+        }
+        return points;
+    };
+    // Its left side lies an eighth and a quarter of a pixel into the clip, within the region's first row.
+    const Coordinates edgeStrip = {left + 1, top + 100, left + 5, top + 100, left + 6, top + 800, left + 2, top + 800};
+    const std::vector<Coordinates> fills[] = {{tangle(1)}, {tangle(6)}, {tangle(20)}, {tangle(20), edgeStrip}};
+    const Coordinates speck = {right + 200, 2000, right + 280, 2000, right + 240, 2080};
+    const std::pair<const char*, Job> clips[] = {
+        {"rectangle", Job::onPage().clipRectangle(100, 120, 400, 500)},
+        {"region of one box",
+         Job::onPage().moveTo(100, 120).lineTo(400, 120).lineTo(400, 500).lineTo(100, 500).clipToPath()}};
+    for (const auto& [name, clip] : clips) {
+        for (size_t round = 0; round < std::size(fills); ++round) {
+            const auto filled = [&](bool withSpeck) {
+                Job job = clip;
+                job.noPen().op(Op::SetPageScale, Id::PageScale, real32Xy(1.0f / kEighths, 1.0f / kEighths));
+                job.op(Op::SetFillMode, Id::FillMode, ubyte(round % 2)).op(Op::NewPath);
+                for (const Coordinates& outline : fills[round]) job.polygon(outline, false);
+                if (withSpeck) job.polygon(speck, false);
+                return print(job.op(Op::PaintPath));
+            };
+            const PrintedPage held = filled(false);
+            EXPECT_GT(held.paintedCount(), 20000) << name << round;
+            EXPECT_EQ(held, filled(true)) << name << round;
+        }
+    }
+}
+
 // A span that comes in the row where the last one under the previous clip lay keeps to the box of the clip now in
 // force.
 TEST(Clip, SpansUnderANewClipOfOneBoxKeepToItsBox) {

@@ -300,6 +300,37 @@ bool ge_ClipToPaintClip(const FillTrapezoid& trapezoid) {
                                                             : ge_ClipRegionFill(trapezoid);
 }
 
+// A fill whose pieces the clip holds whole takes one of these. Each piece goes out as the cut would send it; only the
+// rare upright one, and in a region one that reaches beyond the row kept, are cut all the same.
+bool passHeldByRectangle(const FillTrapezoid& trapezoid) {
+    if (trapezoid.isUpright()) return ge_ClipRegionFill(trapezoid);
+    return trapezoid.hasNoArea() || isEmpty(outerBox(trapezoid)) || fillOutputs.fillTrapezoidOut(trapezoid);
+}
+
+bool passHeldByRegion(const FillTrapezoid& trapezoid) {
+    const bool inRowKept = inKeptRow(*pathBlock.clipRegion, trapezoid.yTop) && trapezoid.yBottom <= soleBoxRow.y1;
+    if (trapezoid.isUpright() || !inRowKept) return ge_ClipRegionSpan(trapezoid);
+    return trapezoid.hasNoArea() || fillOutputs.fillTrapezoidOut(trapezoid);
+}
+
+TrapezoidOut ge_PaintClipFor(const FixedBox& extent) {
+    switch (paintClip.paintClipMode) {
+        case PaintClipMode::insideRectangle: {
+            const bool held = !isEmpty(paintClip.bounds) && contains(paintClip.bounds, extent);
+            return held ? passHeldByRectangle : ge_ClipToPaintClip;
+        }
+        case PaintClipMode::region: {
+            // Each row's box must also keep clear of the pixel columns of the extent's sides, where the region's
+            // walk would take a span as lying beside the box.
+            const FixedBox clear = {fixSub(withoutFraction(extent.left), 1), extent.top,
+                                    fixAdd(withoutFraction(extent.right), kFixedOne), extent.bottom};
+            return regionHolds(clear) ? passHeldByRegion : ge_ClipToPaintClip;
+        }
+        case PaintClipMode::outsideRectangle: break;
+    }
+    return ge_ClipToPaintClip;
+}
+
 bool ge_ClipSegmentToPaintClip(const FillSegment& segment) {
     if (paintClip.paintClipMode == PaintClipMode::region) return ge_ClipRegionBox(segment);
     return std::ranges::all_of(paintClip.boxes(),

@@ -29,6 +29,9 @@ bool ge_ClipHidesNothingOf(const FixedBox& extent);
 
 // Whichever of the above suits the mode of the paint clip.
 bool ge_ClipToPaintClip(const FillTrapezoid& trapezoid);
+// The way through the paint clip for the pieces of a fill whose edges lie within `extent`. Where the clip holds all of
+// it, the pieces mostly skip the cut, and go out as ge_ClipToPaintClip would send them.
+TrapezoidOut ge_PaintClipFor(const FixedBox& extent);
 bool ge_ClipSegmentToPaintClip(const FillSegment& segment);
 
 }  // namespace vesk

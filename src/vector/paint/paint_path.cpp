@@ -88,21 +88,26 @@ bool fillRectangle(FixedBox box, Visibility visibility) {
     }
 }
 
+bool scanConvertFill(EdgeTable& edges) {
+    return ge_ScanConvert(edges, graphicsState.fillMode, false, ge_PaintClipFor(ge_EdgeExtent(edges)));
+}
+
 bool fillAndRecordStroke(const Path& path) {
     EdgeTable edges = ge_NewEdgeTable();
     if (!vector_NewPaintCmdBlock()) return false;
     paintCmds.paintCmdRecording = true;
     vector_StrokePath(path, &edges);
     paintCmds.paintCmdRecording = false;
-    return ge_ScanConvert(edges, graphicsState.fillMode, false, ge_ClipToPaintClip);
+    return scanConvertFill(edges);
 }
 
 bool fill(const Path& path, Visibility visibility, bool recordStroke) {
     const FixedBox box = fillBoxOf(path);
     if (!setUpBrush(box)) return false;
     if (path.isRectangle) return fillRectangle(box, visibility);
-    return recordStroke ? fillAndRecordStroke(path)
-                        : ge_FillPath(path, graphicsState.fillMode, false, ge_ClipToPaintClip);
+    if (recordStroke) return fillAndRecordStroke(path);
+    EdgeTable edges = ge_NewEdgeTable();
+    return ge_EdgesOfPath(edges, path) && scanConvertFill(edges);
 }
 
 bool stroke(const Path& path, const FloatBox& inked, bool recorded) {

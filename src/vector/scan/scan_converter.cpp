@@ -434,11 +434,26 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
     return true;
 }
 
-bool ge_FillPath(Path path, FillRule rule, bool exteriorFill, TrapezoidOut out) {
+bool ge_EdgesOfPath(EdgeTable& table, Path path) {
     if (vector_ExceedsRange(path) && !vector_LimitPathRange(path)) return false;
-    EdgeTable table = ge_NewEdgeTable();
     ge_PathToEdges(table, path);
-    return ge_ScanConvert(table, rule, exteriorFill, out);
+    return true;
+}
+
+FixedBox ge_EdgeExtent(const EdgeTable& table) {
+    FixedBox extent = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const ScanEdge& edge : table.edges.span()) {
+        extent.left = std::min({extent.left, edge.side.top, edge.side.bottom});
+        extent.right = std::max({extent.right, edge.side.top, edge.side.bottom});
+        extent.top = std::min(extent.top, edge.y0);
+        extent.bottom = std::max(extent.bottom, edge.y1);
+    }
+    return extent;
+}
+
+bool ge_FillPath(Path path, FillRule rule, bool exteriorFill, TrapezoidOut out) {
+    EdgeTable table = ge_NewEdgeTable();
+    return ge_EdgesOfPath(table, std::move(path)) && ge_ScanConvert(table, rule, exteriorFill, out);
 }
 
 }  // namespace vesk

@@ -22,6 +22,11 @@ void ge_AddEdge(EdgeTable& table, FixedPoint from, FixedPoint to);
 // The path must lie within the range of vector_LimitPathRange.
 void ge_PathToEdges(EdgeTable& table, const Path& path);
 
+// The edges of a path, brought within the range first; false when that ran out of memory.
+bool ge_EdgesOfPath(EdgeTable& table, Path path);
+// The box of all edges; empty when there are none.
+FixedBox ge_EdgeExtent(const EdgeTable& table);
+
 // Both return false when memory ran out or the output refused. An exterior fill reaches the ends of the 16.16 range.
 bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, TrapezoidOut out);
 bool ge_FillPath(Path path, FillRule rule, bool exteriorFill, TrapezoidOut out);
