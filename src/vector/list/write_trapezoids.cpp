@@ -117,10 +117,14 @@ bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, 
 
 // A part of a stroke body paints its right end, so a narrow one still paints a pixel. This is the way of every piece of
 // a fill, and nothing of it is left to a call that the compiler can avoid.
-[[gnu::flatten]] bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
-    if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
+[[gnu::flatten, gnu::noinline]] bool writeFillTrapezoid(const FillTrapezoid& trapezoid) {
     const uint32_t header[] = {markedCommand(DL_TRAPEZOIDS)};
     return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true}, false);
+}
+
+bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
+    if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
+    return writeFillTrapezoid(trapezoid);
 }
 
 }  // namespace vesk
