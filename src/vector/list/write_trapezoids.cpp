@@ -107,6 +107,13 @@ struct PartForm {
     });
 }
 
+// The way of every piece of a fill that is written, with nothing of it left to a call that the compiler can avoid. It
+// is kept apart from the refusals before it, so that the many pieces that they refuse pay for none of it.
+[[gnu::flatten, gnu::noinline]] bool writeFillTrapezoid(const FillTrapezoid& trapezoid) {
+    const uint32_t header[] = {markedCommand(DL_TRAPEZOIDS)};
+    return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true}, false);
+}
+
 }  // namespace
 
 bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
@@ -115,13 +122,7 @@ bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, 
                           rowsAsGiven);
 }
 
-// A part of a stroke body paints its right end, so a narrow one still paints a pixel. This is the way of every piece of
-// a fill, and nothing of it is left to a call that the compiler can avoid.
-[[gnu::flatten, gnu::noinline]] bool writeFillTrapezoid(const FillTrapezoid& trapezoid) {
-    const uint32_t header[] = {markedCommand(DL_TRAPEZOIDS)};
-    return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true}, false);
-}
-
+// A part of a stroke body paints its right end, so a narrow one still paints a pixel.
 bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
     if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
     return writeFillTrapezoid(trapezoid);
