@@ -40,20 +40,20 @@ constexpr int floorMod(int64_t value, int period) {
     return rest < 0 ? rest + period : rest;
 }
 
-// Rounds halves away from zero and saturates.
-constexpr Fixed ge_FixMul(Fixed a, Fixed b) {
+// The product, rounded with halves away from zero, and not yet brought into range.
+constexpr int64_t fixProduct(Fixed a, Fixed b) {
     const int64_t product = int64_t(a) * b;
     // A negative product rounds with one less, so that its halves go away from zero too. The sign is as likely one
     // way as the other, so this takes no branch.
-    return saturate((product + kFixedHalf + (product >> 63)) >> 16);
+    return (product + kFixedHalf + (product >> 63)) >> 16;
 }
+
+// Rounds halves away from zero and saturates.
+constexpr Fixed ge_FixMul(Fixed a, Fixed b) { return saturate(fixProduct(a, b)); }
 
 // ge_FixMul where `a` lies from 0 to one, as a fraction of a row does: the product then stays within range, and the
 // result is the same without saturating. (Minus one times INT32_MIN would not.)
-constexpr Fixed ge_FixMulByFraction(Fixed a, Fixed b) {
-    const int64_t product = int64_t(a) * b;
-    return Fixed((product + kFixedHalf + (product >> 63)) >> 16);
-}
+constexpr Fixed ge_FixMulByFraction(Fixed a, Fixed b) { return Fixed(fixProduct(a, b)); }
 
 // Rounds halves toward zero and saturates; a zero divisor gives the largest value.
 constexpr Fixed ge_FixDiv(Fixed a, Fixed b) {

@@ -15,28 +15,55 @@ constexpr size_t kEdgesPerBlock = 100;
 // Levels within one 1/256 of a pixel are one event of the sweep.
 constexpr bool hasReached(Fixed y, Fixed level) { return y >> 8 >= level >> 8; }
 
-[[gnu::always_inline]] inline Fixed edgeX(const ScanEdge& edge, Fixed y) {
-    return hasReached(y, edge.y1) ? edge.side.bottom : sideX(edge.side, fixSub(y, edge.y0));
+// The x of an edge at `y`. Where the edge is `tame`, no step of sideX can go out of range, and the same x is found
+// without the checks for that.
+[[gnu::always_inline]] inline Fixed edgeX(const ScanEdge& edge, Fixed y, bool tame) {
+    if (hasReached(y, edge.y1)) return edge.side.bottom;
+    if (!tame) return sideX(edge.side, fixSub(y, edge.y0));
+    const Fixed x = edge.side.top + Fixed(fixProduct(y - edge.y0, edge.side.slope));
+    const Fixed low = std::min(edge.side.top, edge.side.bottom);
+    const Fixed high = edge.side.top ^ edge.side.bottom ^ low;
+    return std::min(std::max(x, low), high);
+}
+
+// Whether every edge is tame: from the cell of its top down to its bottom, where the sweep measures it, neither the
+// depth, nor the depth times the slope, nor the x can leave the range of a Fixed.
+bool allTame(std::span<const ScanEdge> edges) {
+    constexpr int64_t kCell = 0x100;
+    return std::ranges::all_of(edges, [](const ScanEdge& edge) {
+        const int64_t depth = int64_t(edge.y1) - edge.y0 + kCell;
+        if (depth > INT32_MAX) return false;
+        const int64_t reach = (depth * magnitude(edge.side.slope) >> 16) + 2;
+        return magnitude(edge.side.top) + reach <= INT32_MAX;
+    });
 }
 
 bool ge_NewEdgeBlock(EdgeTable& table) { return table.edges.reserve(table.edges.size() + kEdgesPerBlock); }
 
 constexpr uint32_t kNoPartner = UINT32_MAX;
 
+// A trapezoid but for the level of its bottom.
+struct PendingTrapezoid {
+    Fixed yTop;
+    TrapezoidSide left, right;
+};
+
 // An edge that the sweep has reached. Its record stays in its slot while the order of the edges changes; the order is
 // a list of small entries, and only those move as the edges pass one another.
 struct ActiveEdge {
     ScanEdge edge;
-    Fixed x, xAtBottom;  // at the two ends of the slice being swept
-    uint32_t id;         // the edge's place in the sorted table names it, since slots are used again
-    // The trapezoid whose left side this edge is. It grows for as long as the same two edges bound a span; the right
-    // side's x is that at the bottom of the last slice the two bounded.
+    // The trapezoid whose left side this edge is, laid out as it is held until it is sent. It grows for as long as the
+    // same two edges bound a span. Its left side ends at this edge's x at the top of the slice being swept, which is
+    // kept there alone; its right side ends at the partner's x at the bottom of the last slice the two bounded.
+    PendingTrapezoid pending;
+    Fixed xAtBottom;  // at the bottom of the slice being swept
+    uint32_t id;      // the edge's place in the sorted table names it, since slots are used again
     uint32_t partner;
-    Fixed partnerX, partnerSlope;
-    Fixed pendingY, pendingLeft, pendingRight;
-    uint32_t unused;  // a record is a cache line, and its place a shift of its slot
+
+    Fixed& x() { return pending.left.bottom; }
+    Fixed x() const { return pending.left.bottom; }
 };
-static_assert(sizeof(ActiveEdge) == 64);
+static_assert(sizeof(ActiveEdge) == 64, "a record is a cache line, and its place a shift of its slot");
 
 // Edges are ordered by x and then by slope. Both go into one number, so that comparing two takes no branch.
 constexpr int64_t orderKey(Fixed x, const ActiveEdge& edge) {
@@ -60,6 +87,7 @@ struct Sweep {
     size_t room;                   // entries that the storage of the order holds
     int ruleMask;
     bool exteriorFill;
+    bool tame;  // every edge, as allTame has it
     TrapezoidOut out;
     Fixed y;
     Fixed lowestBottom = INT32_MAX;  // where the first of the active edges ends
@@ -123,7 +151,7 @@ void prefetchAhead(const Sweep& sweep, size_t i) {
 void orderActiveEdges(Sweep& sweep) {
     for (size_t i = 0; i < sweep.order.size(); ++i) {
         const ActiveEdge& edge = sweep[sweep.order[i]];
-        placeEntry(sweep.order, i, {orderKey(edge.x, edge), sweep.order[i].slot});
+        placeEntry(sweep.order, i, {orderKey(edge.x(), edge), sweep.order[i].slot});
     }
 }
 
@@ -147,8 +175,11 @@ void ge_ActivateEdges(Sweep& sweep) {
         const ScanEdge& edge = sweep.waiting[i];
         const uint32_t slot = takeSlot(sweep);
         ActiveEdge& record = sweep.records[slot];
-        record = {.edge = edge, .x = edge.side.top, .id = uint32_t(&edge - sweep.edges.data()), .partner = kNoPartner};
-        placeEntry(newcomers, i, {orderKey(record.x, record), slot});
+        record = {.edge = edge,
+                  .pending = {.left = {.bottom = edge.side.top, .slope = edge.side.slope}},
+                  .id = uint32_t(&edge - sweep.edges.data()),
+                  .partner = kNoPartner};
+        placeEntry(newcomers, i, {orderKey(record.x(), record), slot});
         sweep.lowestBottom = std::min(sweep.lowestBottom, edge.y1);
     }
     sweep.waiting = sweep.waiting.subspan(joining);
@@ -173,16 +204,17 @@ Fixed nextEvent(const Sweep& sweep) {
 }
 
 void measureSlice(Sweep& sweep, Fixed bottom) {
-    for (const EdgeInOrder& entry : sweep.order) sweep[entry].xAtBottom = edgeX(sweep[entry].edge, bottom);
+    for (const EdgeInOrder& entry : sweep.order) sweep[entry].xAtBottom = edgeX(sweep[entry].edge, bottom, sweep.tame);
 }
 
 // Measures the edges from `from` on and sorts them by their bottoms, each edge while it is at hand.
 void measureInOrder(Sweep& sweep, Fixed bottom, size_t from) {
+    const bool tame = sweep.tame;
     for (size_t i = 0; i < sweep.order.size(); ++i) {
         prefetchAhead(sweep, i);
         const uint32_t slot = sweep.order[i].slot;
         ActiveEdge& edge = sweep.records[slot];
-        if (i >= from) edge.xAtBottom = edgeX(edge.edge, bottom);
+        if (i >= from) edge.xAtBottom = edgeX(edge.edge, bottom, tame);
         placeNearbyEntry(sweep.order, i, {orderKey(edge.xAtBottom, edge), slot});
     }
 }
@@ -200,10 +232,10 @@ CrossingSearch firstCrossing(Sweep& sweep, Fixed bottom, Fixed near) {
     const ActiveEdge* previous = nullptr;
     for (; i < sweep.order.size() && crossing > near; ++i) {
         ActiveEdge& right = sweep[sweep.order[i]];
-        right.xAtBottom = edgeX(right.edge, bottom);
+        right.xAtBottom = edgeX(right.edge, bottom, sweep.tame);
         const ActiveEdge* const left = std::exchange(previous, &right);
         if (!left || right.xAtBottom >= left->xAtBottom) continue;
-        const Fixed apart = fixSub(right.x, left->x);
+        const Fixed apart = fixSub(right.x(), left->x());
         const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left->xAtBottom, right.xAtBottom)));
         crossing = std::min(crossing, fixAdd(sweep.y, std::max(ge_FixMul(fixSub(bottom, sweep.y), share), 16)));
     }
@@ -239,18 +271,15 @@ Fixed chooseSlice(Sweep& sweep) {
 
 void ge_ClearPartnerPending(ActiveEdge& edge) { edge.partner = kNoPartner; }
 
-// What the edge and its partner have bounded since the pair began, down to the sweep.
-FillTrapezoid pendingTrapezoid(const Sweep& sweep, const ActiveEdge& edge) {
-    return {edge.pendingY,
-            sweep.y,
-            {edge.pendingLeft, edge.x, edge.edge.side.slope},
-            {edge.pendingRight, edge.partnerX, edge.partnerSlope}};
+// What the edge and its partner have bounded since the pair began, down to `y`, where the sweep is.
+FillTrapezoid pendingTrapezoid(const PendingTrapezoid& pending, Fixed y) {
+    return {pending.yTop, y, pending.left, pending.right};
 }
 
 // The sweep has reached the bottom of the last slice that the pair bounded.
 bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
     if (edge.partner == kNoPartner) return true;
-    FillTrapezoid trapezoid = pendingTrapezoid(sweep, edge);
+    FillTrapezoid trapezoid = pendingTrapezoid(edge.pending, sweep.y);
     ge_ClearPartnerPending(edge);
     ge_MeetAtTip(trapezoid);
     return sweep.out(trapezoid);
@@ -261,9 +290,9 @@ bool ge_EmitPendingTrapezoid(const Sweep& sweep, ActiveEdge& edge) {
 // edge's trapezoid and only counts those that are complete.
 class CompletedTrapezoids {
 public:
-    explicit CompletedTrapezoids(TrapezoidOut out) : out(out) {}
+    CompletedTrapezoids(TrapezoidOut out, Fixed y) : out(out), y(y) {}
 
-    void add(const FillTrapezoid& trapezoid, bool complete) {
+    void add(const PendingTrapezoid& trapezoid, bool complete) {
         held[count] = trapezoid;
         count += complete;
     }
@@ -273,7 +302,8 @@ public:
 
     bool send() {
         const size_t sending = std::exchange(count, 0);
-        for (FillTrapezoid& trapezoid : std::span(held).first(sending)) {
+        for (const PendingTrapezoid& pending : std::span(held).first(sending)) {
+            FillTrapezoid trapezoid = pendingTrapezoid(pending, y);
             ge_MeetAtTip(trapezoid);
             if (!out(trapezoid)) return false;
         }
@@ -282,7 +312,8 @@ public:
 
 private:
     TrapezoidOut out;
-    std::array<FillTrapezoid, 64> held;
+    Fixed y;  // where the sweep is, the bottom of them all
+    std::array<PendingTrapezoid, 64> held;
     size_t count = 0;
 };
 
@@ -290,19 +321,20 @@ private:
 constexpr Fixed choose(bool pick, Fixed a, Fixed b) { return b ^ ((a ^ b) & -Fixed(pick)); }
 
 // Where the edge that the span beginning at `edge` ends on changes, the trapezoid of the pair so far is complete and a
-// new one begins. Where nothing changed, each field keeps its value.
-void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner, CompletedTrapezoids& completed) {
+// new one begins at `y`. Where nothing changed, each field keeps its value.
+void setPartner(ActiveEdge& edge, const ActiveEdge* partner, Fixed y, CompletedTrapezoids& completed) {
     const uint32_t id = partner ? partner->id : kNoPartner;
     const bool changed = edge.partner != id;
-    completed.add(pendingTrapezoid(sweep, edge), changed & (edge.partner != kNoPartner));
+    completed.add(edge.pending, changed & (edge.partner != kNoPartner));
     edge.partner = id;
     // Without a partner the pending trapezoid is not read again until one is set.
     if (!partner) return;
-    edge.pendingY = choose(changed, sweep.y, edge.pendingY);
-    edge.pendingLeft = choose(changed, edge.x, edge.pendingLeft);
-    edge.pendingRight = choose(changed, partner->x, edge.pendingRight);
-    edge.partnerSlope = partner->edge.side.slope;
-    edge.partnerX = partner->xAtBottom;
+    PendingTrapezoid& pending = edge.pending;
+    pending.yTop = choose(changed, y, pending.yTop);
+    pending.left.top = choose(changed, edge.x(), pending.left.top);
+    pending.right.top = choose(changed, partner->x(), pending.right.top);
+    pending.right.bottom = partner->xAtBottom;
+    pending.right.slope = partner->edge.side.slope;
 }
 
 // Walks the edges from left to right, summing their directions, and pairs the left and right edges of each span
@@ -310,42 +342,57 @@ void setPartner(const Sweep& sweep, ActiveEdge& edge, const ActiveEdge* partner,
 // the bottom of the slice: each takes its x there once the pairing is done with it, and those that end there leave,
 // giving their trapezoids after all that the pairing completes.
 bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
-    CompletedTrapezoids completed(sweep.out);
+    CompletedTrapezoids completed(sweep.out, sweep.y);
+    // What the walk reads of the sweep is taken in hand first: the records it writes could be the sweep's own fields
+    // for all the compiler knows, which would have it read them again at every edge.
+    const std::span<EdgeInOrder> order = sweep.order;
+    ActiveEdge* const records = sweep.records;
+    uint32_t* const freeSlots = sweep.freeSlots;
+    const Fixed y = sweep.y;
+    const int ruleMask = sweep.ruleMask;
+    const bool exteriorFill = sweep.exteriorFill;
+    const size_t leaving = sweep.freeCount;
+    size_t freeCount = leaving;
+    Fixed lowestBottom = INT32_MAX;
     ActiveEdge* left = nullptr;
     int winding = 0;
-    const size_t leaving = sweep.freeCount;
-    sweep.lowestBottom = INT32_MAX;
     size_t kept = 0;
-    const size_t count = sweep.order.size();
-    for (size_t i = 0; i < count; ++i) {
-        prefetchAhead(sweep, i);
-        const EdgeInOrder entry = sweep.order[i];
-        ActiveEdge& edge = sweep[entry];
-        winding += edge.edge.direction;
-        const bool inside = i + 1 < count && ((winding & sweep.ruleMask) != 0) != sweep.exteriorFill;
-        if (inside && !left) {
-            left = &edge;
-        } else {
-            if (!inside && left) {
-                setPartner(sweep, *left, &edge, completed);
-                left->x = left->xAtBottom;
-                left = nullptr;
+    const size_t count = order.size();
+    // The trapezoids are sent between runs of the walk, so that no call within a run makes the compiler keep what the
+    // walk holds in memory.
+    for (size_t i = 0; i < count;) {
+        for (; i < count && completed.hasRoom(); ++i) {
+            constexpr size_t kAhead = 16;  // as in prefetchAhead
+            if (i + kAhead < count) __builtin_prefetch(&records[order[i + kAhead].slot]);
+            const EdgeInOrder entry = order[i];
+            ActiveEdge& edge = records[entry.slot];
+            winding += edge.edge.direction;
+            const bool inside = i + 1 < count && ((winding & ruleMask) != 0) != exteriorFill;
+            if (inside && !left) {
+                left = &edge;
+            } else {
+                if (!inside && left) {
+                    setPartner(*left, &edge, y, completed);
+                    left->x() = left->xAtBottom;
+                    left = nullptr;
+                }
+                setPartner(edge, nullptr, y, completed);
+                edge.x() = edge.xAtBottom;
             }
-            setPartner(sweep, edge, nullptr, completed);
-            edge.x = edge.xAtBottom;
-            if (!completed.hasRoom() && !completed.send()) return false;
+            if (hasReached(bottom, edge.edge.y1)) {
+                freeSlots[freeCount++] = entry.slot;
+                continue;
+            }
+            lowestBottom = std::min(lowestBottom, edge.edge.y1);
+            order[kept++] = entry;
         }
-        if (hasReached(bottom, edge.edge.y1)) {
-            sweep.freeSlots[sweep.freeCount++] = entry.slot;
-            continue;
-        }
-        sweep.lowestBottom = std::min(sweep.lowestBottom, edge.edge.y1);
-        sweep.order[kept++] = entry;
+        if (!completed.send()) return false;
     }
-    if (!completed.send()) return false;
-    sweep.order = sweep.order.first(kept);
+    sweep.freeCount = freeCount;
+    sweep.lowestBottom = lowestBottom;
+    sweep.order = order.first(kept);
     sweep.y = bottom;
-    const std::span<const uint32_t> leavers(sweep.freeSlots + leaving, sweep.freeSlots + sweep.freeCount);
+    const std::span<const uint32_t> leavers(freeSlots + leaving, freeSlots + freeCount);
     return std::ranges::all_of(leavers,
                                [&](uint32_t slot) { return ge_EmitPendingTrapezoid(sweep, sweep.records[slot]); });
 }
@@ -421,6 +468,7 @@ bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, Trapezoi
                    .room = storage.order.size(),
                    .ruleMask = rule == FillRule::evenOdd ? 1 : ~0,
                    .exteriorFill = exteriorFill,
+                   .tame = allTame(table.edges.span()),
                    .out = out,
                    .y = table.edges[0].y0};
     unsigned slices = 0;
