@@ -124,7 +124,9 @@ bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, 
 
 // A part of a stroke body paints its right end, so a narrow one still paints a pixel.
 bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
-    if (staysInOneRow(trapezoid) || (!writer.strokeTrapMode && isSliver(trapezoid))) return true;
+    // In a tangled fill a piece is refused as often as not, so the tests are joined into one branch (| and & in place
+    // of || and &&).
+    if (staysInOneRow(trapezoid) | (!writer.strokeTrapMode & isSliver(trapezoid))) return true;
     return writeFillTrapezoid(trapezoid);
 }
 

@@ -20,7 +20,7 @@ bool ge_WriteTrapezoid(const FillTrapezoid& trapezoid, const TrapezoidOwner& own
 // Too low to reach another row, or narrower than half a pixel throughout.
 constexpr bool staysInOneRow(const FillTrapezoid& t) { return wholePart(t.yTop) == wholePart(t.yBottom); }
 constexpr bool isSliver(const FillTrapezoid& t) {
-    return fixSub(t.right.top, t.left.top) < kFixedHalf && fixSub(t.right.bottom, t.left.bottom) < kFixedHalf;
+    return (int64_t(t.right.top) - t.left.top < kFixedHalf) & (int64_t(t.right.bottom) - t.left.bottom < kFixedHalf);
 }
 
 }  // namespace vesk
