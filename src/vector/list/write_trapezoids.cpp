@@ -8,15 +8,18 @@ namespace {
 // Gives each row the x values at its bottom. A fill of one row keeps the wider of its two ends; a part of a stroke
 // body does not, since its outline already holds all that the row reaches, and wherever the clip cuts it, each row
 // takes the same x.
+//
+// It is built up field by field, never copied whole: the caller has mostly just written the piece a field or two at a
+// time, and a wide read of what is still on its way to memory in narrower writes must wait for them to arrive.
 FillTrapezoid sampledAtRowBottoms(const FillTrapezoid& given) {
-    FillTrapezoid trapezoid = given;
     const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
-    for (TrapezoidSide* side : {&trapezoid.left, &trapezoid.right}) {
-        side->top = fixAdd(side->top, ge_FixMulByFraction(restOfTopRow, side->slope));
-        side->bottom = fixSub(side->bottom, ge_FixMulByFraction(fractionPart(given.yBottom), side->slope));
-    }
-    trapezoid.yTop = withoutFraction(given.yTop);
-    trapezoid.yBottom = fixSub(withoutFraction(given.yBottom), kFixedOne);
+    const auto sampled = [&](const TrapezoidSide& side) {
+        return TrapezoidSide{fixAdd(side.top, ge_FixMulByFraction(restOfTopRow, side.slope)),
+                             fixSub(side.bottom, ge_FixMulByFraction(fractionPart(given.yBottom), side.slope)),
+                             side.slope};
+    };
+    FillTrapezoid trapezoid = {withoutFraction(given.yTop), fixSub(withoutFraction(given.yBottom), kFixedOne),
+                               sampled(given.left), sampled(given.right)};
     // Chosen without a branch (& in place of &&), since in a tangled fill one row or more are alike likely.
     const bool widen = (trapezoid.yTop == trapezoid.yBottom) & (restOfTopRow != kFixedOne) & !writer.strokeTrapMode;
     trapezoid.left.top = widen ? std::min(trapezoid.left.top, given.left.top) : trapezoid.left.top;
