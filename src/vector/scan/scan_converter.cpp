@@ -209,13 +209,22 @@ void measureSlice(Sweep& sweep, Fixed bottom) {
 
 // Measures the edges from `from` on and sorts them by their bottoms, each edge while it is at hand.
 void measureInOrder(Sweep& sweep, Fixed bottom, size_t from) {
-    const bool tame = sweep.tame;
-    for (size_t i = 0; i < sweep.order.size(); ++i) {
-        prefetchAhead(sweep, i);
-        const uint32_t slot = sweep.order[i].slot;
-        ActiveEdge& edge = sweep.records[slot];
-        if (i >= from) edge.xAtBottom = edgeX(edge.edge, bottom, tame);
-        placeNearbyEntry(sweep.order, i, {orderKey(edge.xAtBottom, edge), slot});
+    // Each walk has a loop of its own, with no test in it that comes out the same for every edge.
+    const auto walk = [&](size_t begin, size_t end, auto measure) {
+        for (size_t i = begin; i < end; ++i) {
+            prefetchAhead(sweep, i);
+            const uint32_t slot = sweep.order[i].slot;
+            ActiveEdge& edge = sweep.records[slot];
+            measure(edge);
+            placeNearbyEntry(sweep.order, i, {orderKey(edge.xAtBottom, edge), slot});
+        }
+    };
+    const size_t count = sweep.order.size();
+    walk(0, std::min(from, count), [](ActiveEdge&) {});
+    if (sweep.tame) {
+        walk(from, count, [&](ActiveEdge& edge) { edge.xAtBottom = edgeX(edge.edge, bottom, true); });
+    } else {
+        walk(from, count, [&](ActiveEdge& edge) { edge.xAtBottom = edgeX(edge.edge, bottom, false); });
     }
 }
 
