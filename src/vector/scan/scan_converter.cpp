@@ -142,9 +142,9 @@ void placeEntry(std::span<EdgeInOrder> order, size_t i, const EdgeInOrder entry)
 }
 
 // The record of the entry some places ahead is fetched while the sweep works on this one.
-void prefetchAhead(const Sweep& sweep, size_t i) {
+void prefetchAhead(const ActiveEdge* records, std::span<const EdgeInOrder> order, size_t i) {
     constexpr size_t kAhead = 16;
-    if (i + kAhead < sweep.order.size()) __builtin_prefetch(&sweep[sweep.order[i + kAhead]]);
+    if (i + kAhead < order.size()) __builtin_prefetch(&records[order[i + kAhead].slot]);
 }
 
 // Puts the active edges in order by their x.
@@ -209,17 +209,19 @@ void measureSlice(Sweep& sweep, Fixed bottom) {
 
 // Measures the edges from `from` on and sorts them by their bottoms, each edge while it is at hand.
 void measureInOrder(Sweep& sweep, Fixed bottom, size_t from) {
+    const std::span<EdgeInOrder> order = sweep.order;
+    ActiveEdge* const records = sweep.records;
     // Each walk has a loop of its own, with no test in it that comes out the same for every edge.
     const auto walk = [&](size_t begin, size_t end, auto measure) {
         for (size_t i = begin; i < end; ++i) {
-            prefetchAhead(sweep, i);
-            const uint32_t slot = sweep.order[i].slot;
-            ActiveEdge& edge = sweep.records[slot];
+            prefetchAhead(records, order, i);
+            const uint32_t slot = order[i].slot;
+            ActiveEdge& edge = records[slot];
             measure(edge);
-            placeNearbyEntry(sweep.order, i, {orderKey(edge.xAtBottom, edge), slot});
+            placeNearbyEntry(order, i, {orderKey(edge.xAtBottom, edge), slot});
         }
     };
-    const size_t count = sweep.order.size();
+    const size_t count = order.size();
     walk(0, std::min(from, count), [](ActiveEdge&) {});
     if (sweep.tame) {
         walk(from, count, [&](ActiveEdge& edge) { edge.xAtBottom = edgeX(edge.edge, bottom, true); });
@@ -371,8 +373,7 @@ bool ge_AdvanceActiveEdges(Sweep& sweep, Fixed bottom) {
     // walk holds in memory.
     for (size_t i = 0; i < count;) {
         for (; i < count && completed.hasRoom(); ++i) {
-            constexpr size_t kAhead = 16;  // as in prefetchAhead
-            if (i + kAhead < count) __builtin_prefetch(&records[order[i + kAhead].slot]);
+            prefetchAhead(records, order, i);
             const EdgeInOrder entry = order[i];
             ActiveEdge& edge = records[entry.slot];
             winding += edge.edge.direction;
