@@ -127,9 +127,10 @@ bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, 
 
 // A part of a stroke body paints its right end, so a narrow one still paints a pixel.
 bool ge_FillTrapezoidList(const FillTrapezoid& trapezoid) {
-    // In a tangled fill a piece is refused as often as not, so the tests are joined into one branch (| and & in place
-    // of || and &&).
-    if (staysInOneRow(trapezoid) | (!writer.strokeTrapMode & isSliver(trapezoid))) return true;
+    // In a tangled fill a piece is refused as often as not, so the tests are made first and joined into one branch (|
+    // and & in place of || and &&).
+    const bool oneRow = staysInOneRow(trapezoid), sliver = isSliver(trapezoid);
+    if (oneRow | (sliver & !writer.strokeTrapMode)) return true;
     return writeFillTrapezoid(trapezoid);
 }
 
