@@ -116,8 +116,9 @@ void band_TagIndexSpan(const SpanPainter& painter, int offset, int count) {
 // An image that is merged into text or shapes leaves a mixture, which the printer treats as vector graphics.
 void band_RgbTagSpan(const SpanPainter& painter, int offset, int count) {
     if (painter.overlays) {
-        for (uint8_t& tag : std::span(painter.tags + offset, count))
-            tag = uint8_t(tag & 2 ? Tag::vector : painter.tagByte);
+        // Chosen by a mask, since what lies below changes too often for a branch on it.
+        const uint8_t own = uint8_t(painter.tagByte), change = uint8_t(Tag::vector) ^ own;
+        for (uint8_t& tag : std::span(painter.tags + offset, count)) tag = uint8_t(own ^ (change & -(tag >> 1 & 1)));
     } else {
         fillBytes(painter.tags + offset, count, uint8_t(painter.tagByte));
     }
@@ -267,18 +268,49 @@ constexpr auto shuffledBytes() {
                          bytes);
 }
 
-// As paintNarrowGlyph, for two groups or more. The rows are walked here rather than by forEachPlainRow, whose calls
-// could not be inlined into code for wider registers.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i loadShuffled(const uint8_t* from,
+                                                                        const ShuffledBytes& load) {
+    if (load.highAt == load.lowAt + 16) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + load.lowAt));
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(from + load.highAt),
+                               reinterpret_cast<const __m128i*>(from + load.lowAt));
+}
+
+// The pixels of set bits take the colour and the tag, and those of clear bits keep what they had. The loads of a row
+// may overlap its stores, so all of it is read before any of it is written.
+template <size_t kRgb, size_t kTags>
+[[gnu::target("avx2"), gnu::always_inline]] inline void blendGlyphRow(uint8_t* rgb, uint8_t* tags, __m256i bytes,
+                                                                      const std::array<ShuffledBytes, kRgb>& rgbLoads,
+                                                                      const std::array<ShuffledBytes, kTags>& tagLoads,
+                                                                      const __m256i* colours, __m256i tag) {
+    __m256i rgbBefore[kRgb], tagsBefore[kTags];
+    for (size_t i = 0; i < kRgb; ++i) rgbBefore[i] = loadShuffled(rgb, rgbLoads[i]);
+    for (size_t i = 0; i < kTags; ++i) tagsBefore[i] = loadShuffled(tags, tagLoads[i]);
+    for (size_t i = 0; i < kRgb; ++i)
+        storeShuffled(rgb, rgbLoads[i], _mm256_blendv_epi8(colours[i], rgbBefore[i], clearBytes(bytes, rgbLoads[i])));
+    for (size_t i = 0; i < kTags; ++i)
+        storeShuffled(tags, tagLoads[i], _mm256_blendv_epi8(tag, tagsBefore[i], clearBytes(bytes, tagLoads[i])));
+}
+
+// The colour of a row's bytes from `offset` on, for each of the loads.
+template <size_t kCount>
+[[gnu::target("avx2")]] void loadColours(const ColourRun& colour, const std::array<ShuffledBytes, kCount>& loads,
+                                         __m256i* colours) {
+    for (size_t i = 0; i < kCount; ++i) {
+        const auto at = [&](int offset) { return reinterpret_cast<const __m128i*>(colour.bytes + offset % 3); };
+        colours[i] = _mm256_loadu2_m128i(at(loads[i].highAt), at(loads[i].lowAt));
+    }
+}
+
+// As paintNarrowGlyph, for two groups or more, but a row that has been painted on is blended with what it holds
+// rather than painted run by run. The rows are walked here rather than by forEachPlainRow, whose calls could not be
+// inlined into code for wider registers.
 template <int kGroups>
 [[gnu::target("avx2")]] void paintShuffledGlyph(const SpanPainter& painter, const PixelBox& visible,
                                                 const uint32_t* row, size_t wordsPerRow, const BitRunFill& fill) {
     static constexpr auto kRgbLoads = shuffledBytes<24 * kGroups, 3>();
     static constexpr auto kTagLoads = shuffledBytes<8 * kGroups, 1>();
     __m256i colours[kRgbLoads.size()];
-    for (size_t i = 0; i < kRgbLoads.size(); ++i) {
-        const auto at = [&](int offset) { return reinterpret_cast<const __m128i*>(fill.colour.bytes + offset % 3); };
-        colours[i] = _mm256_loadu2_m128i(at(kRgbLoads[i].highAt), at(kRgbLoads[i].lowAt));
-    }
+    loadColours(fill.colour, kRgbLoads, colours);
     const __m256i tag = _mm256_set1_epi64x(int64_t(fill.tagBytes));
     // In locals, since any store to the band could change them in memory.
     const int bandTop = painter.bandTop, rowPixels = painter.rowPixels, right = visible.right - visible.left;
@@ -291,10 +323,10 @@ template <int kGroups>
         const uint64_t bits = (uint64_t(row[0]) << 32 | (kGroups > 4 ? row[1] : 0)) & lastMask;
         uint8_t* rgb = bandRgb + 3 * offset;
         uint8_t* tags = bandTags + offset;
+        const __m256i bytes = _mm256_set1_epi64x(int64_t(__builtin_bswap64(bits)));
         if (before.last >= offset && before.first < offset + 8 * kGroups) {
-            fill.runs(rgb, tags, bits);
+            blendGlyphRow(rgb, tags, bytes, kRgbLoads, kTagLoads, colours, tag);
         } else {
-            const __m256i bytes = _mm256_set1_epi64x(int64_t(__builtin_bswap64(bits)));
 #pragma GCC unroll 8
             for (size_t i = 0; i < kRgbLoads.size(); ++i) {
                 const ShuffledBytes& load = kRgbLoads[i];
@@ -304,6 +336,33 @@ template <int kGroups>
             for (const ShuffledBytes& load : kTagLoads) {
                 storeShuffled(tags, load, _mm256_andnot_si256(clearBytes(bytes, load), tag));
             }
+        }
+        band_MarkDirty(y - bandTop, offset, offset + right);
+    }
+}
+
+// The rows of a glyph of any width, 32 pixels at a time, each blended with what the band holds. The last block of a
+// row may reach beyond the glyph, where its bits are clear, but not beyond the row.
+[[gnu::target("avx2")]] void paintWideGlyph(const SpanPainter& painter, const PixelBox& visible, const uint32_t* row,
+                                            size_t wordsPerRow, const BitRunFill& fill) {
+    static constexpr auto kRgbLoads = shuffledBytes<96, 3>();
+    static constexpr auto kTagLoads = shuffledBytes<32, 1>();
+    __m256i colours[kRgbLoads.size()];
+    loadColours(fill.colour, kRgbLoads, colours);
+    const __m256i tag = _mm256_set1_epi64x(int64_t(fill.tagBytes));
+    const int bandTop = painter.bandTop, rowPixels = painter.rowPixels, right = visible.right - visible.left;
+    uint8_t* const bandRgb = painter.rgb;
+    uint8_t* const bandTags = painter.tags;
+    const int lastBlock = right / 32;
+    const uint32_t lastMask = ~uint32_t(0) << (31 - right % 32);
+    int offset = painter.offsetOf(visible.top, visible.left);
+    for (int y = visible.top; y <= visible.bottom; ++y, offset += rowPixels, row += wordsPerRow) {
+        for (int block = 0; block <= lastBlock; ++block) {
+            const uint32_t bits = row[block] & (block == lastBlock ? lastMask : ~uint32_t(0));
+            if (bits == 0) continue;
+            const int at = offset + 32 * block;
+            blendGlyphRow(bandRgb + 3 * at, bandTags + at, _mm256_set1_epi32(int32_t(__builtin_bswap32(bits))),
+                          kRgbLoads, kTagLoads, colours, tag);
         }
         band_MarkDirty(y - bandTop, offset, offset + right);
     }
@@ -319,6 +378,8 @@ void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const 
     const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), visible.right - visible.left + 1);
     const auto nextRow = [&] { return std::exchange(row, row + wordsPerRow); };
     if (fill.lastWord > 1) {
+        if (wideGlyphRows && visible.left + 32 * (fill.lastWord + 1) <= painter.rowPixels)
+            return paintWideGlyph(painter, visible, row, wordsPerRow, fill);
         return forEachPlainRow(painter, visible,
                                [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.row(rgb, tags, nextRow()); });
     }

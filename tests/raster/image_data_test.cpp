@@ -1,8 +1,11 @@
 // The formats, compression modes and errors of the image operators.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "diag/jpeg/compress.h"
 #include "raster/image/row_codecs.h"
+#include "raster/image/row_format.h"
 #include "support/image_job.h"
 
 namespace vesk::test {
@@ -84,6 +87,37 @@ TEST(ImageData, EveryFormatGivesItsPixelsInEveryLosslessMode) {
         EXPECT_EQ(pixelsOf(withBlock(job, 0, 2, kRawRows, row + row, {{Id::PadBytesMultiple, ubyte(1)}})), twoRows);
         EXPECT_EQ(pixelsOf(withBlock(job, 0, 2, kPackBits, literal + Bytes{128} + literal)), twoRows);
         EXPECT_EQ(pixelsOf(withBlock(job, 0, 2, kDeltaRow, delta)), twoRows);
+    }
+}
+
+TEST(ImageData, LargeBlocksExpandPixelByPixelAsSmallOnes) {
+    std::mt19937 random(11);
+    const auto randomBytes = [&](size_t count) {
+        Bytes bytes(count);
+        for (uint8_t& byte : bytes) byte = uint8_t(random());
+        return bytes;
+    };
+    for (const ColorDepth depth : {ColorDepth::oneBit, ColorDepth::fourBits}) {
+        for (const int bytesPerPixel : {1, 3}) {
+            for (const int width : {61, 64, 67}) {
+                RowFormat format{width, true, depth, bytesPerPixel};
+                const int bits = format.bitsPerSample(), rows = 90;
+                const size_t stride = format.sourceRowBytes() + 3;
+                const Bytes palette = randomBytes(size_t(bytesPerPixel) << bits), in = randomBytes(stride * rows);
+                Bytes expected;
+                for (int row = 0; row < rows; ++row) {
+                    for (int x = 0; x < width; ++x) {
+                        const int at = x * bits;
+                        const int index = in[row * stride + at / 8] >> (8 - bits - at % 8) & ((1 << bits) - 1);
+                        const auto entry = palette.begin() + index * bytesPerPixel;
+                        expected.insert(expected.end(), entry, entry + bytesPerPixel);
+                    }
+                }
+                Bytes out(expected.size() + 8, 0xEE);
+                img_ExpandRows(format, palette.data(), in.data(), stride, rows, out.data());
+                EXPECT_EQ(out, expected + Bytes(8, 0xEE)) << bits << " " << bytesPerPixel << " " << width;
+            }
+        }
     }
 }
 

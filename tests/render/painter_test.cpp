@@ -144,7 +144,8 @@ TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
 }
 
 TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
-    const uint32_t bits[] = {0xB5000FF1, 0x8F3C00FF, 0xFFFFFFFF, 0x1234ABCD};
+    // The empty word is passed over where the glyph is painted a word at a time, but not what follows it.
+    const uint32_t bits[] = {0xB5000FF1, 0, 0xFFFFFFFF, 0x1234ABCD};
     constexpr Rgb kGlyph = 0x123456, kEarlier = 0x0F33FF;
     // What the row held before: a colour in every pixel, or white with one span [from, to] painted on it, which may be
     // empty, lie to either side of the glyph, under it or just after it.
@@ -190,19 +191,22 @@ TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
 }
 
 TEST_F(Painters, GlyphAtTheEndOfARowLeavesTheNextRowAsItWas) {
-    const uint32_t bits[] = {0xA5A5A5A5};
+    const uint32_t bits[] = {0xA5A5A5A5, 0x5AC3F00F, 0xFFFF0000, 0x96696996};
     bandPlayer.brushColour = 0x0F33FF;
     const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     bandPlayer.brushColour = 0x123456;
     const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
-    for (int width = 1; width <= 32; ++width) {
-        band_ClearRaster();
-        band_RgbSpanBrush(earlier, 1, 0, 9);
-        band_RgbPaintGlyphRows(glyph, {kWidth - width, 0, kWidth - 1, 0}, bits, 1, kWidth - width);
-        for (int x = kWidth - width; x < kWidth + 10; ++x) {
-            const bool set = x < kWidth && bitAt(bits, x - (kWidth - width));
-            ASSERT_EQ(loadRgb(pixel(x)), set ? 0x123456 : x < kWidth ? kWhite : 0x0F33FF) << width << " " << x;
-            ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : x < kWidth ? 0 : 194) << width << " " << x;
+    for (const bool wide : glyphLoops()) {
+        wideGlyphRows = wide;
+        for (int width = 1; width <= 128; ++width) {
+            band_ClearRaster();
+            band_RgbSpanBrush(earlier, 1, 0, 9);
+            band_RgbPaintGlyphRows(glyph, {kWidth - width, 0, kWidth - 1, 0}, bits, 4, kWidth - width);
+            for (int x = kWidth - width; x < kWidth + 10; ++x) {
+                const bool set = x < kWidth && bitAt(bits, x - (kWidth - width));
+                ASSERT_EQ(loadRgb(pixel(x)), set ? 0x123456 : x < kWidth ? kWhite : 0x0F33FF) << width << " " << x;
+                ASSERT_EQ(bandBuffers.BandTagPlane[x], set ? 3 : x < kWidth ? 0 : 194) << width << " " << x;
+            }
         }
     }
 }

@@ -33,11 +33,40 @@ void expandRow(const uint8_t* table, const uint8_t* in, size_t width, uint8_t* o
     if (width > 0) expandByte(*in, width);
 }
 
-using RowExpander = void (*)(const uint8_t*, const uint8_t*, size_t, uint8_t*);
+// What each byte of the rows expands to, for rows that have many more pixels than it takes to work that out.
+template <size_t kBits, size_t kEntryBytes>
+void expandRowsByByte(const uint8_t* table, const uint8_t* in, size_t stride, size_t rows, size_t width,
+                      size_t rowBytes, uint8_t* out) {
+    constexpr size_t perByte = 8 / kBits, byteBytes = perByte * kEntryBytes;
+    std::array<uint8_t, 256 * byteBytes> bytes;
+    for (size_t byte = 0; byte < 256; ++byte) {
+        const uint8_t from = uint8_t(byte);
+        expandRow<kBits, kEntryBytes>(table, &from, perByte, &bytes[byte * byteBytes]);
+    }
+    for (size_t row = 0; row < rows; ++row, in += stride, out += rowBytes) {
+        size_t at = 0;
+        for (; at < width / perByte; ++at) std::memcpy(out + at * byteBytes, &bytes[in[at] * byteBytes], byteBytes);
+        expandRow<kBits, kEntryBytes>(table, in + at, width % perByte, out + at * byteBytes);
+    }
+}
+
+template <size_t kBits, size_t kEntryBytes>
+void expandRows(const uint8_t* table, const uint8_t* in, size_t stride, size_t rows, size_t width, size_t rowBytes,
+                uint8_t* out) {
+    if constexpr (kBits < 8) {
+        if (rows * width >= 4096)
+            return expandRowsByByte<kBits, kEntryBytes>(table, in, stride, rows, width, rowBytes, out);
+    }
+    for (size_t row = 0; row < rows; ++row) {
+        expandRow<kBits, kEntryBytes>(table, in + row * stride, width, out + row * rowBytes);
+    }
+}
+
+using RowsExpander = void (*)(const uint8_t*, const uint8_t*, size_t, size_t, size_t, size_t, uint8_t*);
 
 // By depth; grey, then colour.
-constexpr RowExpander kExpanders[3][2] = {
-    {expandRow<1, 1>, expandRow<1, 3>}, {expandRow<4, 1>, expandRow<4, 3>}, {expandRow<8, 1>, expandRow<8, 3>}};
+constexpr RowsExpander kExpanders[3][2] = {
+    {expandRows<1, 1>, expandRows<1, 3>}, {expandRows<4, 1>, expandRows<4, 3>}, {expandRows<8, 1>, expandRows<8, 3>}};
 
 }  // namespace
 
@@ -86,11 +115,8 @@ void img_ExpandRows(const RowFormat& format, const uint8_t* palette, const uint8
                     uint8_t* out) {
     if (!format.needsExpansion()) return img_CopyRows(rows, out, in, stride, format.pixelRowBytes());
     const uint8_t* greys = format.colorDepth == ColorDepth::oneBit ? kOneBitGreys : kFourBitGreys.data();
-    const RowExpander expand = kExpanders[int(format.colorDepth)][format.bytesPerPixel == 3];
-    for (size_t row = 0; row < size_t(rows); ++row) {
-        expand(format.indexed ? palette : greys, in + row * stride, size_t(format.width),
-               out + row * format.pixelRowBytes());
-    }
+    kExpanders[int(format.colorDepth)][format.bytesPerPixel == 3](
+        format.indexed ? palette : greys, in, stride, size_t(rows), size_t(format.width), format.pixelRowBytes(), out);
 }
 
 void img_CopyRows(int count, uint8_t* destination, const uint8_t* source, size_t sourceStride, size_t rowBytes) {
