@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "base/bytes.h"
 #include "render/image_band.h"
 #include "render/painter.h"
@@ -46,11 +48,36 @@ void mapColumns(const SourceAxis& source, Interval columns, uint32_t* offsets) {
     if (axis.backward) std::reverse(offsets, offsets + width);
 }
 
+const bool processorShuffles = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}();
+
+// As expandGrey, sixteen levels at a time.
+[[gnu::target("ssse3")]] void expandGreyShuffled(uint8_t* out, const uint8_t* levels, int count) {
+    const __m128i thirds[] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                              _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                              _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    int done = 0;
+    for (; done + 16 <= count; done += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + done));
+        for (int third = 0; third < 3; ++third) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * done + 16 * third),
+                             _mm_shuffle_epi8(sixteen, thirds[third]));
+        }
+    }
+    expandGrey(out + 3 * done, levels + done, count - done);
+}
+
 // Writes one byte beyond the line. A colour pixel is moved as four bytes, the last of which the next pixel
 // overwrites, unless fewer than four of the `readable` bytes from `source` on are left. The offsets run up or down the
-// line, so the pixels for which that is so lie at its ends.
-void scaleLine(const uint8_t* source, size_t readable, std::span<const uint32_t> offsets, uint8_t* line) {
+// line, so the pixels for which that is so lie at its ends. `consecutive` where each offset follows the one before.
+void scaleLine(const uint8_t* source, size_t readable, std::span<const uint32_t> offsets, bool consecutive,
+               uint8_t* line) {
     if (imageBand.image->bytesPerPixel == 1) {
+        if (consecutive && processorShuffles) {
+            return expandGreyShuffled(line, source + offsets[0], int(offsets.size()));
+        }
         for (const uint32_t offset : offsets) storeLittle(std::exchange(line, line + 3), band_GreyRamp(source[offset]));
         return;
     }
@@ -72,13 +99,18 @@ void paintStripe(std::span<const uint8_t> pixels, const SourceAxis& horizontal, 
     std::array<uint32_t, kStripeColumns> offsets;
     std::array<uint8_t, 3 * kStripeColumns + 1> line;
     mapColumns(horizontal, columns, offsets.data());
+    const size_t count = size_t(columns.last - columns.first + 1);
+    // Whether the pixels of a line lie side by side in the source, which they may not even at its scale, when the
+    // image is turned and its columns could not be laid out.
+    const size_t pixelBytes = imageBand.image->bytesPerPixel;
+    bool consecutive = true;
+    for (size_t i = 1; i < count; ++i) consecutive &= offsets[i] == offsets[0] + i * pixelBytes;
     const uint8_t* scaled = nullptr;
     for (int y = imageBand.box.top; y <= imageBand.box.bottom; ++y) {
         const size_t start = vertical.offsetAt(y);
         const uint8_t* source = pixels.data() + start;
         if (std::exchange(scaled, source) != source) {
-            scaleLine(source, pixels.size() - start, {offsets.data(), size_t(columns.last - columns.first + 1)},
-                      line.data());
+            scaleLine(source, pixels.size() - start, {offsets.data(), count}, consecutive, line.data());
         }
         band_ForEachVisibleSpan(y, columns.first, columns.last, [&](int x0, int x1) {
             band_RgbPaintSpan(painter, y, x0, x1, &line[3 * size_t(x0 - columns.first)]);

@@ -79,6 +79,34 @@ void combineLines(uint8_t* out, const uint8_t* pattern, const uint8_t* source, i
     for (int i = 0; i < 3 * count; ++i) out[i] = rop_Apply(code, pattern[i], source[i], out[i]);
 }
 
+// The loop for an opaque source under the brush. With the pattern operand the same in every pixel, each bit of the
+// result is one of four, picked by its source and destination bits; those four are worked out once for the bytes of a
+// pixel, and each byte takes three choices instead of the whole rule.
+void combineUnderBrush(uint8_t* out, const uint8_t* source, int count) {
+    constexpr size_t kBytes = 48;
+    const ColourRun pattern(bandPlayer.brushColour);
+    // By source and destination: both set, source set, destination set, neither.
+    uint8_t picks[4][kBytes];
+    for (int pick = 0; pick < 4; ++pick) {
+        const uint8_t s = pick < 2 ? 0xFF : 0, d = pick % 2 == 0 ? 0xFF : 0;
+        for (size_t i = 0; i < kBytes; ++i)
+            picks[pick][i] = rop_Apply(bandPlayer.rop_CurrentIndex, pattern.bytes[i], s, d);
+    }
+    const auto combine = [&](size_t at, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            const uint8_t s = source[at + i], d = out[at + i];
+            const auto choose = [](uint8_t by, uint8_t ifSet, uint8_t ifClear) {
+                return uint8_t(ifClear ^ (by & (ifSet ^ ifClear)));
+            };
+            out[at + i] = choose(s, choose(d, picks[0][i], picks[1][i]), choose(d, picks[2][i], picks[3][i]));
+        }
+    };
+    const size_t size = 3 * size_t(count);
+    size_t at = 0;
+    for (; at + kBytes <= size; at += kBytes) combine(at, kBytes);
+    combine(at, size - at);
+}
+
 // The loop for a transparent source under the brush. That is how producers send masks and large glyphs, which are long
 // stretches of white and of one colour, so the rule is worked out only when the colour changes.
 void paintUnlessWhite(uint8_t* out, const uint8_t* source, int count) {
@@ -129,6 +157,7 @@ void paintEachPixel(const SpanPainter& painter, uint8_t* out, PixelPoint first, 
     const bool tiled = painter.pattern == Pattern::tile;
     if (sources && painter.copiesSource) return void(std::memcpy(out, sources, 3 * size_t(count)));
     if (sources && bandPlayer.sourceTx && !tiled) return paintUnlessWhite(out, sources, count);
+    if (sources && !bandPlayer.paintTx && !tiled) return combineUnderBrush(out, sources, count);
     uint8_t pattern[3 * kChunkPixels];
     uint8_t source[3 * kChunkPixels];
     if (!tiled) fillPixels(pattern, std::min(count, kChunkPixels), ColourRun(bandPlayer.brushColour));

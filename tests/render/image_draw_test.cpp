@@ -189,8 +189,10 @@ TEST(ImageDraw, ASlantedClipEdgeIsFollowedToThePixel) {
 
 ImageRecord randomRecord(std::mt19937& random) {
     const auto below = [&](int limit) { return int(random() % unsigned(limit)); };
+    // Some of the images keep the source's scale along an axis, whose lines are copied rather than sampled.
     const auto axis = [&](int extent) {
-        return ImageAxis::from(below(extent * kFixedOne), below(2 << (4 * below(7))), below(2));
+        const int step = below(5) == 0 ? kFixedOne : below(2 << (4 * below(7)));
+        return ImageAxis::from(below(extent * kFixedOne), step, below(2));
     };
     ImageRecord record{.rows = 1 + below(60), .width = 2 + below(400), .bytesPerPixel = below(2) ? 3 : 1};
     record.rowPixels = record.width;
