@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 
 #include "support/image_job.h"
 #include "support/run_job.h"
+#include "vector/path/path_block.h"
+#include "vector/state/transform.h"
 
 namespace vesk::test {
 namespace {
@@ -201,6 +205,37 @@ Job& drawWithEveryOperator(Job& job, bool scanLines) {
 }
 
 // The raster takes at most 7014 columns, but a turned page keeps its origin at the far corner of the sheet.
+TEST(PageTransform, RectangleCornersAreEachTransformedBitForBit) {
+    constexpr float kInfinite = std::numeric_limits<float>::infinity(), kNan = std::numeric_limits<float>::quiet_NaN();
+    const AffineMatrix saved = graphicsState.ctm;
+    const AffineMatrix ctms[] = {{8.33f, 0, 0, 8.33f, 95, 95}, {8.33f, 0, 0, -8.33f, 0, 6505},
+                                 {-1, 0, -0.0f, 2, -0.0f, 0},  {0, 3, 2, 0, 10, 10},
+                                 {0, 0, 0, 0, 5, 0},           {1, 0.5f, 0, 1, 0, 0},
+                                 {kInfinite, 0, 0, 1, 0, 0},   {1, 0, 0, 1, -0.0f, -0.0f}};
+    const FloatBox boxes[] = {
+        {0, 0, 10, 10},     {-0.0f, 0, 0, -0.0f},  {1.5f, 2.5f, -3, 7},      {0, kInfinite, -kInfinite, 1},
+        {kNan, 1, 2, kNan}, {1e30f, -1e30f, 3, 4}, {-95, -95, 0.25f, 1e-7f}, {-0.0f, 1, 2, -1}};
+    const auto bits = [](const PathPoint& point) {
+        return std::tuple(point.kind, std::bit_cast<uint32_t>(point.at.x), std::bit_cast<uint32_t>(point.at.y));
+    };
+    for (const AffineMatrix& ctm : ctms) {
+        graphicsState.ctm = ctm;
+        for (const FloatBox& box : boxes) {
+            Path rectangle, corners;
+            ASSERT_TRUE(vector_AddUserRectangle(rectangle, box));
+            ASSERT_TRUE(vector_PathAddQuadrilateral(
+                corners, state_TransformPoint({box.left, box.top}), state_TransformPoint({box.left, box.bottom}),
+                state_TransformPoint({box.right, box.bottom}), state_TransformPoint({box.right, box.top})));
+            ASSERT_EQ(rectangle.size(), corners.size());
+            for (size_t i = 0; i < corners.size(); ++i) {
+                EXPECT_EQ(bits(rectangle.points()[i]), bits(corners.points()[i]))
+                    << &ctm - ctms << " " << &box - boxes << " " << i;
+            }
+        }
+    }
+    graphicsState.ctm = saved;
+}
+
 TEST(PageTransform, TurnsAboutTheWholeSheet) {
     const Job upsideDown = Job::onPage(7200, 400, 2).noPen();
     EXPECT_EQ(print(Job(upsideDown).rectangle(7100, 250, 7150, 300)).paintedBox(), (PixelBox{50, 100, 99, 149}));

@@ -130,8 +130,8 @@ std::optional<DashRuler> dashRuler() {
     return DashRuler{{double(m[0]), double(m[1]), double(m[2]), double(m[3])}, cycle};
 }
 
-// False when memory ran out.
-bool paint(Path path) {
+// False when memory ran out. The path may be changed.
+bool paint(Path& path) {
     const uint8_t effective = graphicsState.effectiveRop3;
     if (path.size() < 2 || pathBlock.clipPath.empty() || graphicsState.rop3 == kRopKeepDest) return true;
     bool fills =
@@ -163,21 +163,35 @@ bool paint(Path path) {
     return painted;
 }
 
+// Lets go of the points, but keeps their room when it is small and no one else holds it: a page of many shapes would
+// otherwise take memory and give it back twice for each of them.
+void emptyForNextShape(Path& path) {
+    constexpr size_t kKeptPoints = 64;
+    if (!path.chunk || path.chunk.isShared() || path.chunk->capacity() > kKeptPoints) return vector_FreeChunks(path);
+    path.chunk->truncate(0);
+    path = {.chunk = std::move(path.chunk)};
+}
+
 // Paints a shape in place of the current path, and leaves the cursor where the shape ends.
 int paintShape(int (*addShape)()) {
     Path& path = pathBlock.currentPath;
-    vector_FreeChunks(path);
+    emptyForNextShape(path);
     if (!addShape()) return 0;
     const FloatPoint end = path.last().at;
-    return paint(std::exchange(path, {})) && vector_PathAddPoint(path, end, PointKind::moveTo) ? 1
-                                                                                               : error_OutOfMemory();
+    // While the shape is painted, the current path is empty.
+    Path shape = std::exchange(path, {});
+    if (!paint(shape)) return error_OutOfMemory();
+    emptyForNextShape(shape);
+    path = std::move(shape);
+    return vector_PathAddPoint(path, end, PointKind::moveTo) ? 1 : error_OutOfMemory();
 }
 
 }  // namespace
 
 int PaintPath() {
     if (!kernel_CheckNoAttributes()) return 0;
-    return paint(pathBlock.currentPath) ? 1 : error_OutOfMemory();
+    Path path = pathBlock.currentPath;
+    return paint(path) ? 1 : error_OutOfMemory();
 }
 
 int Chord() { return paintShape(ChordPath); }

@@ -145,11 +145,18 @@ void vector_InitPathState() {
 }
 
 bool vector_AddUserRectangle(Path& path, const FloatBox& box) {
-    if (!vector_PathAddQuadrilateral(
-            path, state_TransformPoint({box.left, box.top}), state_TransformPoint({box.left, box.bottom}),
-            state_TransformPoint({box.right, box.bottom}), state_TransformPoint({box.right, box.top}))) {
-        return false;
-    }
+    const FloatPoint first = state_TransformPoint({box.left, box.top});
+    const FloatPoint third = state_TransformPoint({box.right, box.bottom});
+    // Where the CTM has no terms across the axes, a corner's x comes from its column alone and its y from its row, so
+    // the other two corners are made of these two. The terms across are zeros then, which leave a sum as it is, but
+    // for the sign of a sum that is zero itself, and for a coordinate without bounds, which they make no number.
+    const AffineMatrix& m = graphicsState.ctm;
+    const bool fromTwo = m.b == 0 && m.c == 0 && std::isfinite(box.left) && std::isfinite(box.top) &&
+                         std::isfinite(box.right) && std::isfinite(box.bottom) && first.x != 0 && first.y != 0 &&
+                         third.x != 0 && third.y != 0;
+    const FloatPoint second = fromTwo ? FloatPoint{first.x, third.y} : state_TransformPoint({box.left, box.bottom});
+    const FloatPoint fourth = fromTwo ? FloatPoint{third.x, first.y} : state_TransformPoint({box.right, box.top});
+    if (!vector_PathAddQuadrilateral(path, first, second, third, fourth)) return false;
     path.isRectangle = path.size() == 5 && keepsAxes(graphicsState.ctm);
     return true;
 }
