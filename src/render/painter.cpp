@@ -320,15 +320,34 @@ template <size_t kRgb, size_t kTags>
         storeShuffled(tags, tagLoads[i], _mm256_blendv_epi8(tag, tagsBefore[i], clearBytes(bytes, tagLoads[i])));
 }
 
-// The colour of a row's bytes from `offset` on, for each of the loads.
-template <size_t kCount>
-[[gnu::target("avx2")]] void loadColours(const ColourRun& colour, const std::array<ShuffledBytes, kCount>& loads,
-                                         __m256i* colours) {
-    for (size_t i = 0; i < kCount; ++i) {
-        const auto at = [&](int offset) { return reinterpret_cast<const __m128i*>(colour.bytes + offset % 3); };
-        colours[i] = _mm256_loadu2_m128i(at(loads[i].highAt), at(loads[i].lowAt));
+// What the wide painters keep at hand for the rows of a glyph: its colour for each load and its tag, and where it lies
+// in the band. They are locals, since any store to the band could change them in memory.
+template <size_t kRgb>
+struct WideGlyph {
+    __m256i colours[kRgb];
+    __m256i tag;
+    int bandTop, rowPixels, right;
+    uint8_t* rgb;
+    uint8_t* tags;
+    int offset;  // of the glyph's first pixel in its top row
+
+    [[gnu::target("avx2"), gnu::always_inline]] WideGlyph(const std::array<ShuffledBytes, kRgb>& loads,
+                                                          const SpanPainter& painter, const PixelBox& visible,
+                                                          const BitRunFill& fill)
+        : tag(_mm256_set1_epi64x(int64_t(fill.tagBytes))),
+          bandTop(painter.bandTop),
+          rowPixels(painter.rowPixels),
+          right(visible.right - visible.left),
+          rgb(painter.rgb),
+          tags(painter.tags),
+          offset(painter.offsetOf(visible.top, visible.left)) {
+        // A load that starts at byte b of the glyph starts with byte b % 3 of the colour.
+        for (size_t i = 0; i < kRgb; ++i) {
+            const auto at = [&](int byte) { return reinterpret_cast<const __m128i*>(fill.colour.bytes + byte % 3); };
+            colours[i] = _mm256_loadu2_m128i(at(loads[i].highAt), at(loads[i].lowAt));
+        }
     }
-}
+};
 
 // As paintNarrowGlyph, for two groups or more, but a row that has been painted on is blended with what it holds
 // rather than painted run by run. The rows are walked here rather than by forEachPlainRow, whose calls could not be
@@ -338,35 +357,29 @@ template <int kGroups>
                                                 const uint32_t* row, size_t wordsPerRow, const BitRunFill& fill) {
     static constexpr auto kRgbLoads = shuffledBytes<24 * kGroups, 3>();
     static constexpr auto kTagLoads = shuffledBytes<8 * kGroups, 1>();
-    __m256i colours[kRgbLoads.size()];
-    loadColours(fill.colour, kRgbLoads, colours);
-    const __m256i tag = _mm256_set1_epi64x(int64_t(fill.tagBytes));
-    // In locals, since any store to the band could change them in memory.
-    const int bandTop = painter.bandTop, rowPixels = painter.rowPixels, right = visible.right - visible.left;
-    uint8_t* const bandRgb = painter.rgb;
-    uint8_t* const bandTags = painter.tags;
+    WideGlyph glyph(kRgbLoads, painter, visible, fill);
     const uint64_t lastMask = fill.lastMask;
-    int offset = painter.offsetOf(visible.top, visible.left);
-    for (int y = visible.top; y <= visible.bottom; ++y, offset += rowPixels, row += wordsPerRow) {
-        const DirtySpan before = bandBuffers.dirty[y - bandTop];
+    for (int y = visible.top; y <= visible.bottom; ++y, glyph.offset += glyph.rowPixels, row += wordsPerRow) {
+        const int offset = glyph.offset;
+        const DirtySpan before = bandBuffers.dirty[y - glyph.bandTop];
         const uint64_t bits = (uint64_t(row[0]) << 32 | (kGroups > 4 ? row[1] : 0)) & lastMask;
-        uint8_t* rgb = bandRgb + 3 * offset;
-        uint8_t* tags = bandTags + offset;
+        uint8_t* rgb = glyph.rgb + 3 * offset;
+        uint8_t* tags = glyph.tags + offset;
         const __m256i bytes = _mm256_set1_epi64x(int64_t(__builtin_bswap64(bits)));
         if (before.last >= offset && before.first < offset + 8 * kGroups) {
-            blendGlyphRow(rgb, tags, bytes, kRgbLoads, kTagLoads, colours, tag);
+            blendGlyphRow(rgb, tags, bytes, kRgbLoads, kTagLoads, glyph.colours, glyph.tag);
         } else {
 #pragma GCC unroll 8
             for (size_t i = 0; i < kRgbLoads.size(); ++i) {
                 const ShuffledBytes& load = kRgbLoads[i];
-                storeShuffled(rgb, load, _mm256_or_si256(colours[i], clearBytes(bytes, load)));
+                storeShuffled(rgb, load, _mm256_or_si256(glyph.colours[i], clearBytes(bytes, load)));
             }
 #pragma GCC unroll 8
             for (const ShuffledBytes& load : kTagLoads) {
-                storeShuffled(tags, load, _mm256_andnot_si256(clearBytes(bytes, load), tag));
+                storeShuffled(tags, load, _mm256_andnot_si256(clearBytes(bytes, load), glyph.tag));
             }
         }
-        band_MarkDirty(y - bandTop, offset, offset + right);
+        band_MarkDirty(y - glyph.bandTop, offset, offset + glyph.right);
     }
 }
 
@@ -376,24 +389,18 @@ template <int kGroups>
                                             size_t wordsPerRow, const BitRunFill& fill) {
     static constexpr auto kRgbLoads = shuffledBytes<96, 3>();
     static constexpr auto kTagLoads = shuffledBytes<32, 1>();
-    __m256i colours[kRgbLoads.size()];
-    loadColours(fill.colour, kRgbLoads, colours);
-    const __m256i tag = _mm256_set1_epi64x(int64_t(fill.tagBytes));
-    const int bandTop = painter.bandTop, rowPixels = painter.rowPixels, right = visible.right - visible.left;
-    uint8_t* const bandRgb = painter.rgb;
-    uint8_t* const bandTags = painter.tags;
-    const int lastBlock = right / 32;
-    const uint32_t lastMask = ~uint32_t(0) << (31 - right % 32);
-    int offset = painter.offsetOf(visible.top, visible.left);
-    for (int y = visible.top; y <= visible.bottom; ++y, offset += rowPixels, row += wordsPerRow) {
+    WideGlyph glyph(kRgbLoads, painter, visible, fill);
+    const int lastBlock = glyph.right / 32;
+    const uint32_t lastMask = ~uint32_t(0) << (31 - glyph.right % 32);
+    for (int y = visible.top; y <= visible.bottom; ++y, glyph.offset += glyph.rowPixels, row += wordsPerRow) {
         for (int block = 0; block <= lastBlock; ++block) {
             const uint32_t bits = row[block] & (block == lastBlock ? lastMask : ~uint32_t(0));
             if (bits == 0) continue;
-            const int at = offset + 32 * block;
-            blendGlyphRow(bandRgb + 3 * at, bandTags + at, _mm256_set1_epi32(int32_t(__builtin_bswap32(bits))),
-                          kRgbLoads, kTagLoads, colours, tag);
+            const int at = glyph.offset + 32 * block;
+            blendGlyphRow(glyph.rgb + 3 * at, glyph.tags + at, _mm256_set1_epi32(int32_t(__builtin_bswap32(bits))),
+                          kRgbLoads, kTagLoads, glyph.colours, glyph.tag);
         }
-        band_MarkDirty(y - bandTop, offset, offset + right);
+        band_MarkDirty(y - glyph.bandTop, glyph.offset, glyph.offset + glyph.right);
     }
 }
 
