@@ -1,8 +1,6 @@
 // The formats, compression modes and errors of the image operators.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "diag/jpeg/compress.h"
 #include "raster/image/row_codecs.h"
 #include "raster/image/row_format.h"
@@ -92,18 +90,14 @@ TEST(ImageData, EveryFormatGivesItsPixelsInEveryLosslessMode) {
 
 TEST(ImageData, LargeBlocksExpandPixelByPixelAsSmallOnes) {
     std::mt19937 random(11);
-    const auto randomBytes = [&](size_t count) {
-        Bytes bytes(count);
-        for (uint8_t& byte : bytes) byte = uint8_t(random());
-        return bytes;
-    };
     for (const ColorDepth depth : {ColorDepth::oneBit, ColorDepth::fourBits}) {
         for (const int bytesPerPixel : {1, 3}) {
             for (const int width : {61, 64, 67}) {
                 RowFormat format{width, true, depth, bytesPerPixel};
                 const int bits = format.bitsPerSample(), rows = 90;
                 const size_t stride = format.sourceRowBytes() + 3;
-                const Bytes palette = randomBytes(size_t(bytesPerPixel) << bits), in = randomBytes(stride * rows);
+                const Bytes palette = randomBytes(random, size_t(bytesPerPixel) << bits),
+                            in = randomBytes(random, stride * rows);
                 Bytes expected;
                 for (int row = 0; row < rows; ++row) {
                     for (int x = 0; x < width; ++x) {

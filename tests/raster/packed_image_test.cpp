@@ -48,11 +48,7 @@ TEST(PackedImage, RoundTripsNoiseRampsAndRuns) {
 
 TEST(PackedImage, PackingOverItselfGivesTheSameBytes) {
     std::mt19937 random(2);
-    const auto noise = [&](size_t length) {
-        Bytes bytes(length);
-        for (uint8_t& byte : bytes) byte = uint8_t(random());
-        return bytes;
-    };
+    const auto noise = [&](size_t length) { return randomBytes(random, length); };
     // Noise runs ahead of what has been read, and only the flat end lets the packed form catch up.
     const Bytes cases[] = {Bytes(5000, 7), noise(3000) + Bytes(4000, 9), noise(20) + Bytes(300, 1),
                            noise(999) + Bytes(1000, 0)};

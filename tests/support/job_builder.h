@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ using Op = Opcode;
 inline Bytes operator+(Bytes a, const Bytes& b) {
     for (const uint8_t byte : b) a.push_back(byte);
     return a;
+}
+
+inline Bytes randomBytes(std::mt19937& random, size_t count) {
+    Bytes bytes(count);
+    for (uint8_t& byte : bytes) byte = uint8_t(random());
+    return bytes;
 }
 
 template <class T, class Element = T>
