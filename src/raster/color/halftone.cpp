@@ -44,8 +44,10 @@ bool takeOptionsOf(ObjectClass objectClass, HalftoneState& state) {
 }  // namespace
 
 bool ht_SameHalftoneState(const HalftoneState& a, const HalftoneState& b) {
-    return a.colour == b.colour && a.stateWord == b.stateWord && a.kind == b.kind && a.colorSpace == b.colorSpace &&
-           a.optionA == b.optionA && a.optionB == b.optionB && ht_SameScreens(a.matrixSet, b.matrixSet);
+    // The colours as words: compared as arrays, they take a call for their three bytes.
+    return loadRgb(a.colour.data()) == loadRgb(b.colour.data()) && a.stateWord == b.stateWord && a.kind == b.kind &&
+           a.colorSpace == b.colorSpace && a.optionA == b.optionA && a.optionB == b.optionB &&
+           ht_SameScreens(a.matrixSet, b.matrixSet);
 }
 
 bool ht_SelectHalftoneState(SourceKind kind, std::array<uint8_t, 3> colour, const Shared<MatrixSet>& matrixSet,

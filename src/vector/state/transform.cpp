@@ -21,7 +21,8 @@ float nudged(float first, float second, float translation) {
     const auto rounded = float(exact);
     if (!(rounded >= 1 && rounded < 100000)) return rounded;
     const float step = rounded < 10 ? 1e-6f : rounded < 100 ? 1e-5f : rounded < 10000 ? 0.001f : 0.01f;
-    return toInt(rounded + step) != toInt(exact) ? rounded - step : rounded;
+    // In this range both truncate to what an int holds, with no need to saturate.
+    return int(rounded + step) != int(exact) ? rounded - step : rounded;
 }
 
 float pixelsPerUnit(float unitsPerMeasure) {
