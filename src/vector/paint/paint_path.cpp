@@ -101,8 +101,7 @@ bool fillAndRecordStroke(const Path& path) {
     return scanConvertFill(edges);
 }
 
-bool fill(const Path& path, Visibility visibility, bool recordStroke) {
-    const FixedBox box = fillBoxOf(path);
+bool fill(const Path& path, const FixedBox& box, Visibility visibility, bool recordStroke) {
     if (!setUpBrush(box)) return false;
     if (path.isRectangle) return fillRectangle(box, visibility);
     if (recordStroke) return fillAndRecordStroke(path);
@@ -150,14 +149,16 @@ bool paint(Path& path) {
     // A pen can reach into the clip from a path that lies beside it.
     const FloatBox inked = grown(outline.box, strokes ? vector_PenReach(outline.isRectangle) : 0);
     const Visibility visibility = vector_PathClipTest(path.box);
-    fills = fills && visibility != Visibility::hidden && hasArea(fillBoxOf(path));
+    const FixedBox fillBox = fillBoxOf(path);
+    fills = fills && visibility != Visibility::hidden && hasArea(fillBox);
     strokes = strokes && vector_PathClipTest(inked) != Visibility::hidden;
     if (!fills && !strokes) return true;
 
     if (!ge_SetupPaintClip()) return false;
     fillOutputs = {ge_EmitTrapezoid, ge_EmitLine, ge_EmitRect};
     const bool oneWalk = fills && strokes && !path.isRectangle && !far;
-    const bool painted = (!fills || fill(path, visibility, oneWalk)) && (!strokes || stroke(outline, inked, oneWalk));
+    const bool painted =
+        (!fills || fill(path, fillBox, visibility, oneWalk)) && (!strokes || stroke(outline, inked, oneWalk));
     paintCmds.commands.truncate(0);
     writer.bigStampNoCost = false;
     return painted;
