@@ -176,6 +176,25 @@ TEST(Stroke, LinesBeyondTheRangeKeepTheirPhaseAndGainNoEdge) {
     EXPECT_TRUE(covers(stroked(pen, vee), roundStroke(vee, 6), 2));
 }
 
+// Stretched so far across that a pixel is worth nothing of the pattern by the pen's measure, the line leaves the range
+// owing a length that no walk beside it could pay. It is stroked all the same.
+TEST(Stroke, DashesThatNoWalkBesideTheRangeCouldPayForLeaveItUnpaid) {
+    const Job stretched = Job(withPen(Job::onPage(), 1))
+                              .op(Op::SetPageScale, Id::PageScale, real32Xy(10, 1))
+                              .op(Op::SetPageScale, Id::PageScale, real32Xy(32767, 1));
+    EXPECT_GT(stroked(dashed(stretched, {20, 9, 14529}), {0, 100, 0, -20000, 0, 200}).paintedCount(), 0);
+}
+
+// Outside the range a dashed pen measures a curve in pieces, and one of a size that no page comes near takes no more
+// of them than one some forty metres across.
+TEST(Stroke, DashedCurvesOfAnySizeAreMeasuredInFewPieces) {
+    Job job = dashed(withPen(Job::onPage(), 4), {20, 10});
+    for (int i = 0; i < 4; ++i) job.op(Op::SetPageScale, Id::PageScale, real32Xy(32767, 32767));
+    job.moveTo(-9000, 20).op(
+        Op::BezierPath, {{Id::ControlPoint1, xy(90, 0)}, {Id::ControlPoint2, xy(0, 99)}, {Id::EndPoint, xy(70, 80)}});
+    EXPECT_EQ(run(job.op(Op::PaintPath).end()).fault, Fault{});
+}
+
 TEST(Stroke, DashesGoRoundCornersAndCarryCaps) {
     const Shape pieces = roundStroke({100, 100, 200, 100}, 20) | roundStroke({260, 100, 300, 100, 300, 160}, 20) |
                          roundStroke({300, 220, 300, 300}, 20);

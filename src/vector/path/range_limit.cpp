@@ -10,7 +10,12 @@ using Position = Point<double>;
 
 constexpr double kRange = 13170;
 constexpr double kOutsideFlatness = 1;
+// Of a curve's extent: how flat its pieces outside the range must be for a dashed pen to measure them, where that is
+// more than a pixel. A curve of any size then takes about a thousand pieces at most; one that a page could come near
+// takes as many as before.
+constexpr double kFarFlatnessShare = 1.0 / (1 << 20);
 constexpr double kShortestRun = 1.0 / 256;  // pixels; the stroker passes over anything shorter
+constexpr double kMostTurns = 4096;         // of a walk beside the range that pays for dashes outside it
 
 // A banner longer than the range moves it along; its extent stays below 32768 pixels.
 Box<double> range() {
@@ -68,7 +73,12 @@ struct Limiter {
         const double after = vertical ? box.bottom - at.y : box.right - at.x;
         const double reach = owed / perPixel / 2;  // each way
         if (!(reach >= kShortestRun)) return;
-        const int turns = int(std::ceil(reach / std::max(before, after)));
+        // Where a pixel is worth next to nothing of the pattern, or nothing at all once the pen has measured it, the
+        // walk would take more turns than a path can hold or a count can reach. The owed length is left unpaid then,
+        // and the pattern comes back in another phase.
+        const double turnsNeeded = std::ceil(reach / std::max(before, after));
+        if (!(turnsNeeded <= kMostTurns)) return;
+        const auto turns = int(turnsNeeded);
         const double leg = after >= before ? reach / turns : -reach / turns;
         for (int i = 0; i < turns; ++i) {
             put({at.x + unit.x * leg, at.y + unit.y * leg}, PointKind::lineTo);
@@ -141,10 +151,14 @@ struct Limiter {
             current = curve[3];
             return;
         }
+        const Box<double> extent = enclosing(boxOfCorners(curve[0], curve[1]), boxOfCorners(curve[2], curve[3]));
+        const double farFlatness = std::max(
+            kOutsideFlatness, std::max(extent.right - extent.left, extent.bottom - extent.top) * kFarFlatnessShare);
         subdivideCurve(
             curve,
             [&](const Cubic<double>& piece) {
-                return (!ruler && missesRange(piece)) || isFlat(piece, kOutsideFlatness);
+                if (!missesRange(piece)) return isFlat(piece, kOutsideFlatness);
+                return !ruler || isFlat(piece, farFlatness);
             },
             [&](Position end) { lineTo(end); });
     }
