@@ -11,7 +11,7 @@ namespace {
 
 File rawLog;
 
-File openAtEnd(const Path& path) {
+File openAtEnd(const FilePath& path) {
     File file = sys_OpenFile(path);
     if (!file) return sys_CreateFile(path);
     return sys_SeekFile(file, sys_FileSize(file)) ? std::move(file) : File();

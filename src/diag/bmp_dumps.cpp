@@ -28,7 +28,7 @@ constexpr BmpColour kInkPalette[] = {0xFFFFFF, 0x00FFFF, 0xFF00FF, 0x0000FF, 0xF
 
 Palette bandPalette(bool colour) { return colour ? Palette(kInkPalette) : Palette(kMonoPalette); }
 
-Path bandPath(int number) { return dbg_DumpPath(sys_FormatPath("band%03d.BMP", number)); }
+FilePath bandPath(int number) { return dbg_DumpPath(sys_FormatPath("band%03d.BMP", number)); }
 
 BmpInfoHeader setUpBmp(uint16_t bitCount, int width, int height) {
     dumpState.dumpRowStride = bmpStride(bitCount, width);
@@ -40,7 +40,7 @@ void write(const File& file, const void* bytes, size_t count) {
 }
 
 // Leaves the file ready for its rows.
-File createBmp(const Path& path, const BmpInfoHeader& info, Palette palette) {
+File createBmp(const FilePath& path, const BmpInfoHeader& info, Palette palette) {
     File file = sys_CreateFile(path);
     if (!file) return file;
     const BmpHeaders headers = bmpHeaders(info, palette.size());
@@ -51,7 +51,7 @@ File createBmp(const Path& path, const BmpInfoHeader& info, Palette palette) {
 
 // Writes a file whose rows fillRows(first row) puts into zeroed memory.
 template <class FillRows>
-void writeBmp(const Path& path, const BmpInfoHeader& info, Palette palette, FillRows&& fillRows) {
+void writeBmp(const FilePath& path, const BmpInfoHeader& info, Palette palette, FillRows&& fillRows) {
     const HeapBytes rows = jpeg_AllocFilled(bmpImageSize(info));
     if (!rows) return;
     fillRows(rows.get());
@@ -73,7 +73,7 @@ uint32_t spreadToNibbles(uint8_t byte) {
 }
 
 // The file's last bytes are the band's top rows, so a band that is short or missing stays blank at its bottom.
-void readBandRows(const Path& path, size_t pixelOffset, std::span<uint8_t> rows) {
+void readBandRows(const FilePath& path, size_t pixelOffset, std::span<uint8_t> rows) {
     std::ranges::fill(rows, 0);
     const File file = sys_OpenFile(path);
     const uint64_t fileSize = file ? sys_FileSize(file) : 0;
@@ -128,7 +128,7 @@ void dbg_DumpBandBmp(bool colour, int bytesPerRow, int rows, const DumpPlanes& p
 
 void dbg_JoinBandBmps(bool colour, int bytesPerRow, int linesPerBand) {
     if (dumpState.dumpDocName[0] == '\0') std::strcpy(dumpState.dumpDocName, "Murl");
-    const Path pagePath = dbg_NextPagePath("BMP");
+    const FilePath pagePath = dbg_NextPagePath("BMP");
     const int bands = std::exchange(dumpState.bandDumpCount, uint16_t{0});
     BmpInfoHeader info;
     dbg_SetBmpInfoHeader(info, colour, bytesPerRow * 8, bands * linesPerBand);

@@ -21,10 +21,10 @@ inline DumpState dumpState;
 // Each job numbers its pages from 1.
 inline void dbg_ResetPageDumpCount() { dumpState.pageDumpCount = 0; }
 
-inline Path dbg_DumpPath(const Path& name) { return sys_JoinPath(sys_DumpDirectory(), name.text); }
+inline FilePath dbg_DumpPath(const FilePath& name) { return sys_JoinPath(sys_DumpDirectory(), name.text); }
 
 // Counts a page and names its file.
-inline Path dbg_NextPagePath(const char* extension) {
+inline FilePath dbg_NextPagePath(const char* extension) {
     return dbg_DumpPath(sys_FormatPath("%s_%03d.%s", dumpState.dumpDocName, ++dumpState.pageDumpCount, extension));
 }
 

@@ -53,7 +53,7 @@ void dbg_CollectPageRow(const uint8_t* pixels, int width, int linesPerChunk, siz
 
 void dbg_DumpPageJpeg() {
     trimDocName();
-    const Path path = dbg_NextPagePath("jpg");
+    const FilePath path = dbg_NextPagePath("jpg");
     dbg_Trace("Printing---->%s,PrnFile=%s", path.text, dumpState.dumpDocName);
     if (jpeg_CompressBmp(collected.jpeg, collected.header, collected.pixels) == CompressResult::ok) {
         if (const File file = sys_CreateFile(path))

@@ -19,11 +19,11 @@ struct FileCloser {
 using File = std::unique_ptr<SystemFile, FileCloser>;
 
 // All three open for reading and writing, at the start. The first empties a file that exists.
-File sys_CreateFile(const Path& path);
-File sys_OpenFile(const Path& path);
+File sys_CreateFile(const FilePath& path);
+File sys_OpenFile(const FilePath& path);
 // A new file in the user's temporary folder, whose name goes into `path`.
-File sys_CreateTempFile(const char* prefix, Path& path);
-void sys_DeleteFile(const Path& path);
+File sys_CreateTempFile(const char* prefix, FilePath& path);
+void sys_DeleteFile(const FilePath& path);
 
 // The number of bytes read, which is less than asked for only at the end of the file or after an error.
 size_t sys_ReadFile(const File& file, std::span<uint8_t> destination);

@@ -9,7 +9,7 @@ struct SystemLibrary;
 using AnyFunction = void (*)();
 
 // Both return null on failure.
-SystemLibrary* sys_LoadLibrary(const Path& path);
+SystemLibrary* sys_LoadLibrary(const FilePath& path);
 AnyFunction sys_FindFunction(SystemLibrary* library, const char* name);
 void sys_FreeLibrary(SystemLibrary* library);
 

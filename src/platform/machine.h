@@ -8,8 +8,8 @@
 
 namespace vesk {
 
-Path sys_SystemDriveRoot();
-std::optional<uint64_t> sys_FreeDiskBytes(const Path& root);
+FilePath sys_SystemDriveRoot();
+std::optional<uint64_t> sys_FreeDiskBytes(const FilePath& root);
 uint64_t sys_FreeMemoryBytes();
 
 }  // namespace vesk

@@ -6,20 +6,20 @@
 namespace vesk {
 
 // A name that would not fit is left empty, and so names no file.
-struct Path {
+struct FilePath {
     char text[1024] = {};
 };
 
 extern const char kPathSeparator;
 extern const char kLibrarySuffix[];
 
-[[gnu::format(printf, 1, 2)]] Path sys_FormatPath(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] FilePath sys_FormatPath(const char* format, ...);
 // `name` may lead through folders, with '/' between them on every platform.
-Path sys_JoinPath(const Path& folder, const char* name);
+FilePath sys_JoinPath(const FilePath& folder, const char* name);
 
-Path sys_SystemDirectory();
-Path sys_ModuleFileName();
+FilePath sys_SystemDirectory();
+FilePath sys_ModuleFileName();
 // Where a developer's dumps and logs go.
-Path sys_DumpDirectory();
+FilePath sys_DumpDirectory();
 
 }  // namespace vesk

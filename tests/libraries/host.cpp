@@ -81,7 +81,7 @@ void giveUp(const char* what) {
 int main(int count, char** words) {
     using namespace vesk;
     if (count != 3) test::giveUp("usage: host LIBRARY JOB_LIST");
-    Path library;
+    FilePath library;
     std::string(words[1]).copy(library.text, sizeof library.text - 1);
     SystemLibrary* module = sys_LoadLibrary(library);
     if (!module) test::giveUp(library.text);

@@ -38,7 +38,7 @@ SpoolerName spoolerName(const std::string& text) {
 
 }  // namespace
 
-SystemLibrary* sys_LoadLibrary(const Path& path) {
+SystemLibrary* sys_LoadLibrary(const FilePath& path) {
     if (!running.options.hasOutputLibrary) return nullptr;
     running.result.loadedLibraries.push_back(path.text);
     ++running.openHandles;
@@ -75,8 +75,8 @@ SpoolerName sys_PortOfPrinter(const Printer&) { return spoolerName("PORT1"); }
 SpoolerName sys_MonitorOfPort(const char*) { return spoolerName(running.options.portMonitor); }
 void sys_ReadPortAddress(const Printer&, PortAddress& address) { address = {u"10.0.0.7"}; }
 
-Path sys_SystemDriveRoot() { return {"/"}; }
-std::optional<uint64_t> sys_FreeDiskBytes(const Path&) { return running.options.freeDiskBytes; }
+FilePath sys_SystemDriveRoot() { return {"/"}; }
+std::optional<uint64_t> sys_FreeDiskBytes(const FilePath&) { return running.options.freeDiskBytes; }
 uint64_t sys_FreeMemoryBytes() { return 0; }
 
 bool sys_LoadString(int, std::span<char16_t>) { return false; }

@@ -106,7 +106,7 @@ void shareManagers() {
 
 struct SystemLibrary {};
 
-SystemLibrary* sys_LoadLibrary(const Path&) { return new SystemLibrary; }
+SystemLibrary* sys_LoadLibrary(const FilePath&) { return new SystemLibrary; }
 void sys_FreeLibrary(SystemLibrary* library) { delete library; }
 
 AnyFunction sys_FindFunction(SystemLibrary*, const char* entry) {

@@ -19,7 +19,7 @@ constexpr int32_t kMostBlocks = 1000000;
 // The file of a block on disk.
 struct BlockFile {
     File file;
-    Path path;
+    FilePath path;
     BlockFile* pNext = nullptr;
 };
 

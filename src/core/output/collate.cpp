@@ -16,7 +16,7 @@ constexpr size_t kResendPieceBytes = 4096;
 
 struct Collation {
     File copyRecording;
-    Path recordingPath;
+    FilePath recordingPath;
     uint64_t checkpointOffset = 0;  // what lies before it has had all its copies
     Array<uint8_t> commandTail;
 };

@@ -52,7 +52,7 @@ void ShowDuplexDlg() {
 
 void RunProcess() {
     dbg_Trace("RunProcess");
-    Path folder = sys_ModuleFileName();
+    FilePath folder = sys_ModuleFileName();
     out_TrimToDirectory(folder, true);
     dbg_Trace("%s", sys_JoinPath(folder, "zumboDuplex.exe").text);
     dbg_Trace("the last error code is %d", sys_LastError());

@@ -37,10 +37,12 @@ void job_LoadMessageTexts() {
     loadText(kCaptionId, texts.warningCaption);
 }
 
-bool job_HasDiskSpace(const Path& root) { return sys_FreeDiskBytes(root).value_or(kLeastFreeBytes) >= kLeastFreeBytes; }
+bool job_HasDiskSpace(const FilePath& root) {
+    return sys_FreeDiskBytes(root).value_or(kLeastFreeBytes) >= kLeastFreeBytes;
+}
 
 bool job_IsSystemDriveFull() {
-    const Path root = sys_SystemDriveRoot();
+    const FilePath root = sys_SystemDriveRoot();
     dbg_Trace("the system directory is %s", root.text);
     return !job_HasDiskSpace(root);
 }

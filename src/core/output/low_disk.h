@@ -8,7 +8,7 @@ namespace vesk {
 void job_LoadMessageTexts();
 
 // At least 4 MB are free, or the free space cannot be read.
-bool job_HasDiskSpace(const Path& root);
+bool job_HasDiskSpace(const FilePath& root);
 bool job_IsSystemDriveFull();
 
 // Shows the warning, unless the job has shown it already. When the user answers OK it deletes the spooler job,

@@ -7,7 +7,7 @@ namespace vesk {
 bool out_LoadOutputDll() {
     OutputLibrary& library = outputLibrary;
     if (library.handle) return true;
-    const Path name = sys_FormatPath("spool/drivers/x64/3/qwtn3cfm%s", kLibrarySuffix);
+    const FilePath name = sys_FormatPath("spool/drivers/x64/3/qwtn3cfm%s", kLibrarySuffix);
     library.handle = sys_LoadLibrary(sys_JoinPath(sys_SystemDirectory(), name.text));
     if (!library.handle) {
         dbg_Trace("load fm dll failed");

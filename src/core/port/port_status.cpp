@@ -18,8 +18,8 @@ const uint16_t* unitsOf(const char16_t* text) { return reinterpret_cast<const ui
 
 // The library is loaded for the one call.
 template <class Entry, class... Arguments>
-bool callStatusEntry(const Path& folder, const char* libraryName, const char* entryName, Arguments... arguments) {
-    const Path path = sys_JoinPath(folder, sys_FormatPath("%s%s", libraryName, kLibrarySuffix).text);
+bool callStatusEntry(const FilePath& folder, const char* libraryName, const char* entryName, Arguments... arguments) {
+    const FilePath path = sys_JoinPath(folder, sys_FormatPath("%s%s", libraryName, kLibrarySuffix).text);
     sys_DebugOutput(path.text);
     SystemLibrary* library = sys_LoadLibrary(path);
     if (!library) return false;
@@ -51,7 +51,7 @@ PortKind port_GetPortKind(const char* printerName, PortAddress& address) {
     if (monitor == "Dynamic Print Monitor") return PortKind::usb;
     if (!monitor.starts_with("TCPMON.DLL")) return PortKind::other;
 
-    const Path transceiverName = sys_FormatPath(",XcvPort %s", port.data());
+    const FilePath transceiverName = sys_FormatPath(",XcvPort %s", port.data());
     const Printer transceiver = sys_OpenPrinter(transceiverName.text, PrinterAccess::serverRead);
     if (!transceiver) return PortKind::other;
     sys_ReadPortAddress(transceiver, address);
@@ -59,7 +59,7 @@ PortKind port_GetPortKind(const char* printerName, PortAddress& address) {
 }
 
 bool port_ReadNetworkStatus(const PortAddress& address, PrinterStatus& status) {
-    Path folder = sys_ModuleFileName();
+    FilePath folder = sys_ModuleFileName();
     out_TrimToDirectory(folder, false);
     return callStatusEntry<decltype(NetworkReadStatus)>(folder, "qwtn3cnet", "NetworkReadStatus",
                                                         unitsOf(address.data()), 0u, &status);
@@ -78,7 +78,7 @@ void port_UpdateStatus() {
     std::memcpy(printJobInfo.driverData.portStatus, status.words, sizeof status.words);
 }
 
-size_t out_TrimToDirectory(Path& path, bool dropSeparator) {
+size_t out_TrimToDirectory(FilePath& path, bool dropSeparator) {
     const size_t separator = std::string_view(path.text).find_last_of("\\/");
     const size_t length = separator == std::string_view::npos ? 0 : separator + 1;
     path.text[length > 0 && dropSeparator ? separator : length] = '\0';

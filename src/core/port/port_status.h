@@ -19,6 +19,6 @@ bool port_ReadUsbStatus(const char16_t* printerName, PrinterStatus& status);
 void port_UpdateStatus();
 
 // Cuts the path behind, or before, its last separator; returns the length up to and including that separator.
-size_t out_TrimToDirectory(Path& path, bool dropSeparator);
+size_t out_TrimToDirectory(FilePath& path, bool dropSeparator);
 
 }  // namespace vesk

@@ -15,7 +15,7 @@ File fromDescriptor(int descriptor) { return File(reinterpret_cast<SystemFile*>(
 int descriptorOf(const SystemFile* file) { return int(reinterpret_cast<intptr_t>(file) - 1); }
 
 // Others can write to the temporary folder, so no link is followed.
-File openFile(const Path& path, int flags) {
+File openFile(const FilePath& path, int flags) {
     return fromDescriptor(open(path.text, flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
 }
 
@@ -35,16 +35,16 @@ size_t transferAll(const File& file, std::span<Byte> bytes, Transfer transfer) {
 
 void FileCloser::operator()(SystemFile* file) const { close(descriptorOf(file)); }
 
-File sys_CreateFile(const Path& path) { return openFile(path, O_CREAT | O_TRUNC); }
+File sys_CreateFile(const FilePath& path) { return openFile(path, O_CREAT | O_TRUNC); }
 
-File sys_OpenFile(const Path& path) { return openFile(path, 0); }
+File sys_OpenFile(const FilePath& path) { return openFile(path, 0); }
 
-File sys_CreateTempFile(const char* prefix, Path& path) {
+File sys_CreateTempFile(const char* prefix, FilePath& path) {
     path = sys_FormatPath("%s/%sXXXXXX", sys_DumpDirectory().text, prefix);
     return fromDescriptor(mkostemp(path.text, O_CLOEXEC));
 }
 
-void sys_DeleteFile(const Path& path) { unlink(path.text); }
+void sys_DeleteFile(const FilePath& path) { unlink(path.text); }
 
 size_t sys_ReadFile(const File& file, std::span<uint8_t> destination) { return transferAll(file, destination, read); }
 

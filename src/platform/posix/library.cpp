@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-SystemLibrary* sys_LoadLibrary(const Path& path) {
+SystemLibrary* sys_LoadLibrary(const FilePath& path) {
     // An empty name would open the host program itself.
     return path.text[0] ? static_cast<SystemLibrary*>(dlopen(path.text, RTLD_NOW | RTLD_LOCAL)) : nullptr;
 }

@@ -5,9 +5,9 @@
 
 namespace vesk {
 
-Path sys_SystemDriveRoot() { return {"/"}; }
+FilePath sys_SystemDriveRoot() { return {"/"}; }
 
-std::optional<uint64_t> sys_FreeDiskBytes(const Path& root) {
+std::optional<uint64_t> sys_FreeDiskBytes(const FilePath& root) {
     struct statvfs drive {};
     if (statvfs(root.text, &drive) != 0) return {};
     return uint64_t(drive.f_bfree) * drive.f_frsize;

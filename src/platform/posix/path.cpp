@@ -18,21 +18,21 @@ const char* setting(const char* name) {
 const char kPathSeparator = '/';
 const char kLibrarySuffix[] = ".so";
 
-Path sys_SystemDirectory() {
+FilePath sys_SystemDirectory() {
     if (const char* folder = setting("VESK_SYSTEM_DIR")) return sys_FormatPath("%s", folder);
-    Path path = sys_ModuleFileName();
+    FilePath path = sys_ModuleFileName();
     char* separator = std::strrchr(path.text, '/');
     if (!separator) return {"."};
     *separator = '\0';
     return path;
 }
 
-Path sys_ModuleFileName() {
+FilePath sys_ModuleFileName() {
     Dl_info module{};
-    return dladdr(kLibrarySuffix, &module) ? sys_FormatPath("%s", module.dli_fname) : Path{};
+    return dladdr(kLibrarySuffix, &module) ? sys_FormatPath("%s", module.dli_fname) : FilePath{};
 }
 
-Path sys_DumpDirectory() {
+FilePath sys_DumpDirectory() {
     const char* folder = setting("TMPDIR");
     return sys_FormatPath("%s", folder ? folder : "/tmp");
 }

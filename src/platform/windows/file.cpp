@@ -9,7 +9,7 @@ namespace {
 
 constexpr size_t kLargestTransfer = 0x40000000;
 
-File openFile(const Path& path, DWORD disposition) {
+File openFile(const FilePath& path, DWORD disposition) {
     const HANDLE handle = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     return File(handle == INVALID_HANDLE_VALUE ? nullptr : static_cast<SystemFile*>(handle));
@@ -29,11 +29,11 @@ size_t transferAll(const File& file, std::span<Byte> bytes, Transfer transfer) {
 
 void FileCloser::operator()(SystemFile* file) const { CloseHandle(file); }
 
-File sys_CreateFile(const Path& path) { return openFile(path, CREATE_ALWAYS); }
+File sys_CreateFile(const FilePath& path) { return openFile(path, CREATE_ALWAYS); }
 
-File sys_OpenFile(const Path& path) { return openFile(path, OPEN_EXISTING); }
+File sys_OpenFile(const FilePath& path) { return openFile(path, OPEN_EXISTING); }
 
-File sys_CreateTempFile(const char* prefix, Path& path) {
+File sys_CreateTempFile(const char* prefix, FilePath& path) {
     char folder[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof folder, folder);
     if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, prefix, 0, path.text) == 0) return {};
@@ -43,7 +43,7 @@ File sys_CreateTempFile(const char* prefix, Path& path) {
     return file;
 }
 
-void sys_DeleteFile(const Path& path) { DeleteFileA(path.text); }
+void sys_DeleteFile(const FilePath& path) { DeleteFileA(path.text); }
 
 size_t sys_ReadFile(const File& file, std::span<uint8_t> destination) {
     return transferAll(file, destination, ReadFile);

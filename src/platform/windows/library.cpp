@@ -4,7 +4,9 @@
 
 namespace vesk {
 
-SystemLibrary* sys_LoadLibrary(const Path& path) { return reinterpret_cast<SystemLibrary*>(LoadLibraryA(path.text)); }
+SystemLibrary* sys_LoadLibrary(const FilePath& path) {
+    return reinterpret_cast<SystemLibrary*>(LoadLibraryA(path.text));
+}
 
 AnyFunction sys_FindFunction(SystemLibrary* library, const char* name) {
     return reinterpret_cast<AnyFunction>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));

@@ -8,8 +8,8 @@
 
 namespace vesk {
 
-Path sys_SystemDriveRoot() {
-    Path path;
+FilePath sys_SystemDriveRoot() {
+    FilePath path;
     GetWindowsDirectoryA(path.text, sizeof path.text);
     char* separator = std::strchr(path.text, '\\');
     if (!separator) return {"c:\\"};
@@ -17,7 +17,7 @@ Path sys_SystemDriveRoot() {
     return path;
 }
 
-std::optional<uint64_t> sys_FreeDiskBytes(const Path& root) {
+std::optional<uint64_t> sys_FreeDiskBytes(const FilePath& root) {
     decltype(GetDiskFreeSpaceExA)* getFreeSpace = nullptr;
     sys_Bind(getFreeSpace, reinterpret_cast<SystemLibrary*>(GetModuleHandleA("kernel32.dll")), "GetDiskFreeSpaceExA");
     if (getFreeSpace) {

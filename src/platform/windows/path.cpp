@@ -7,16 +7,16 @@ namespace vesk {
 const char kPathSeparator = '\\';
 const char kLibrarySuffix[] = ".DLL";
 
-Path sys_SystemDirectory() {
-    Path path;
-    return GetSystemDirectoryA(path.text, sizeof path.text) < sizeof path.text ? path : Path{};
+FilePath sys_SystemDirectory() {
+    FilePath path;
+    return GetSystemDirectoryA(path.text, sizeof path.text) < sizeof path.text ? path : FilePath{};
 }
 
-Path sys_ModuleFileName() {
-    Path path;
-    return GetModuleFileNameA(sys_ModuleInstance(), path.text, sizeof path.text) < sizeof path.text ? path : Path{};
+FilePath sys_ModuleFileName() {
+    FilePath path;
+    return GetModuleFileNameA(sys_ModuleInstance(), path.text, sizeof path.text) < sizeof path.text ? path : FilePath{};
 }
 
-Path sys_DumpDirectory() { return {"c:\\temp"}; }
+FilePath sys_DumpDirectory() { return {"c:\\temp"}; }
 
 }  // namespace vesk
