@@ -48,8 +48,7 @@ TEST(Clip, SpansInARegionOfOneBoxAsInTheWalkOfTheRegion) {
 }
 
 // A fill that the clip holds whole skips the cut. It must paint as it does with a speck beyond the clip, which sends
-// all of its pieces through the cut. Some tangles reach into the clip's edge columns, where the region's walk leaves
-// out a span that lies within a column, as it does the thin strip.
+// all of its pieces through the cut. Some tangles reach into the clip's edge columns, as does the thin strip.
 TEST(Clip, FillsThatTheClipHoldsPaintAsThoseItCuts) {
     std::mt19937 random(5);
     constexpr int kEighths = 8;  // units of the fills
@@ -85,6 +84,39 @@ TEST(Clip, FillsThatTheClipHoldsPaintAsThoseItCuts) {
             EXPECT_GT(held.paintedCount(), 20000) << name << round;
             EXPECT_EQ(held, filled(true)) << name << round;
         }
+    }
+}
+
+// Pieces that lie within the pixel column where a region's box begins or ends meet the box there, and a region that
+// holds them hides none of their pixels. The box begins an eighth into a pixel and ends seven eighths into one, and
+// each piece paints one column.
+TEST(Clip, PiecesInTheEdgeColumnsOfARegionPaintAsUnclipped) {
+    constexpr int kEighths = 8;  // units of the job
+    const int left = 100 * kEighths + 1, right = 400 * kEighths + 7, top = 120 * kEighths, bottom = 500 * kEighths;
+    // Five eighths wide at the top and upright on the left, painted in the column of its left side.
+    const auto slanted = [](int from) { return Coordinates{from, 1200, from + 5, 1200, from, 1900}; };
+    // The speck beyond the box sends every piece through the cut.
+    const Coordinates speck = {3400, 2000, 3480, 2000, 3440, 2080};
+    const auto painted = [&](bool clipped, bool withSpeck, const std::function<void(Job&)>& draw) {
+        Job job = Job::onPage();
+        job.op(Op::SetPageScale, Id::PageScale, real32Xy(1.0f / kEighths, 1.0f / kEighths));
+        if (clipped) {
+            job.moveTo(left, top).lineTo(right, top).lineTo(right, bottom).lineTo(left, bottom);
+            if (withSpeck) job.polygon(speck, false);
+            job.clipToPath();
+        }
+        draw(job.noPen());
+        return print(job);
+    };
+    const std::pair<const char*, std::function<void(Job&)>> pieces[] = {
+        {"slanted, first column", [&](Job& job) { job.polygon(slanted(left + 1)).op(Op::PaintPath); }},
+        {"slanted, last column", [&](Job& job) { job.polygon(slanted(right - 6)).op(Op::PaintPath); }},
+        {"upright, last column", [&](Job& job) { job.rectangle(right - 5, 1300, right - 1, 1700); }},
+    };
+    for (const auto& [name, draw] : pieces) {
+        const PrintedPage alone = painted(false, false, draw);
+        EXPECT_GT(alone.paintedCount(), 20) << name;
+        for (const bool withSpeck : {false, true}) EXPECT_EQ(painted(true, withSpeck, draw), alone) << name;
     }
 }
 

@@ -103,9 +103,11 @@ bool walkLiveRegion(const FixedBox& box, Visit&& visit) {
     return !pathBlock.clipRegion || ge_WalkRegion(*pathBlock.clipRegion, box, visit);
 }
 
+// Whether a region trapezoid and a box can share any area. Their true extents are compared, not the whole pixels of
+// their bounds, so that a piece lying within the pixel column where a region trapezoid begins or ends still meets it.
 bool overlapsStrictly(const RegionTrapezoid& part, const FixedBox& box) {
-    return part.leftBound() < box.right && part.rightBound() > box.left && part.yTop < box.bottom &&
-           part.yBottom > box.top;
+    const FixedBox extent = outerBox(part);
+    return extent.left < box.right && extent.right > box.left && part.yTop < box.bottom && part.yBottom > box.top;
 }
 
 // The first row of the region whose bottom lies below `y`. The hint, where the last search ended, is tried first and
@@ -150,10 +152,9 @@ SoleBoxRow soleBoxRow;
 
 // A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
 // the walk of the region would come to the same. The row is the one kept, which holds the span's top.
-[[gnu::always_inline]] inline bool liesInKeptSoleBox(const FillTrapezoid& trapezoid, const FixedBox& bounds) {
+[[gnu::always_inline]] inline bool liesInKeptSoleBox(const FillTrapezoid& trapezoid) {
     const SoleBoxRow& kept = soleBoxRow;
-    return bounds.bottom <= kept.y1 && overlapsStrictly(kept.part, bounds) &&
-           contains(kept.part.uprightBox(), outerBox(trapezoid));
+    return trapezoid.yBottom <= kept.y1 && contains(kept.part.uprightBox(), outerBox(trapezoid));
 }
 
 bool inKeptRow(const ClipRegion& region, Fixed y) {
@@ -188,9 +189,9 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
 // The walk of the region for a span that it does not pass whole, kept apart from the common case, which it would
 // otherwise weigh down.
 [[gnu::noinline]] bool walkRegionSpan(const FillTrapezoid& trapezoid) {
-    const FixedBox bounds = boundsOf(trapezoid);
-    return walkLiveRegion(bounds, [&](const RegionTrapezoid& part) {
-        if (!overlapsStrictly(part, bounds)) return true;
+    const FixedBox extent = outerBox(trapezoid);
+    return walkLiveRegion(boundsOf(trapezoid), [&](const RegionTrapezoid& part) {
+        if (!overlapsStrictly(part, extent)) return true;
         if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
         if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
         if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
@@ -201,9 +202,8 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
 // A span that the kept row does not hold: its row is looked up, and where no single box of it holds the span, the
 // span is walked.
 [[gnu::noinline]] bool clipSpanBeyondKeptRow(const FillTrapezoid& trapezoid) {
-    const FixedBox bounds = boundsOf(trapezoid);
     const bool whole = pathBlock.clipRegion && !trapezoid.isUpright() &&
-                       findSoleBoxRow(*pathBlock.clipRegion, bounds.top) && liesInKeptSoleBox(trapezoid, bounds);
+                       findSoleBoxRow(*pathBlock.clipRegion, trapezoid.yTop) && liesInKeptSoleBox(trapezoid);
     return whole ? fillOutputs.fillTrapezoidOut(trapezoid) : walkRegionSpan(trapezoid);
 }
 
@@ -268,10 +268,9 @@ bool ge_ClipTrapezoidBox(const FillSegment& segment, const FixedBox& box) {
 // out.
 bool ge_ClipRegionSpan(const FillTrapezoid& trapezoid) {
     if (trapezoid.hasNoArea()) return true;
-    const FixedBox bounds = boundsOf(trapezoid);
-    if (!pathBlock.clipRegion || trapezoid.isUpright() || !inKeptRow(*pathBlock.clipRegion, bounds.top))
+    if (!pathBlock.clipRegion || trapezoid.isUpright() || !inKeptRow(*pathBlock.clipRegion, trapezoid.yTop))
         return clipSpanBeyondKeptRow(trapezoid);
-    return liesInKeptSoleBox(trapezoid, bounds) ? fillOutputs.fillTrapezoidOut(trapezoid) : walkRegionSpan(trapezoid);
+    return liesInKeptSoleBox(trapezoid) ? fillOutputs.fillTrapezoidOut(trapezoid) : walkRegionSpan(trapezoid);
 }
 
 bool ge_ClipRegionBox(const FillSegment& segment) {
@@ -281,8 +280,12 @@ bool ge_ClipRegionBox(const FillSegment& segment) {
 }
 
 bool ge_ClipRegionRect(const FixedBox& box) {
-    return walkLiveRegion(
-        box, [&](const RegionTrapezoid& part) { return !overlapsStrictly(part, box) || ge_ClipTrapezoid(part, box); });
+    // The walk goes by whole pixels, so it is given the whole pixel of the box's left side.
+    FixedBox reach = box;
+    reach.left = withoutFraction(box.left);
+    return walkLiveRegion(reach, [&](const RegionTrapezoid& part) {
+        return !overlapsStrictly(part, box) || ge_ClipTrapezoid(part, box);
+    });
 }
 
 bool ge_ClipRegionFill(const FillTrapezoid& trapezoid) {
@@ -319,13 +322,7 @@ TrapezoidOut ge_PaintClipFor(const FixedBox& extent) {
             const bool held = !isEmpty(paintClip.bounds) && contains(paintClip.bounds, extent);
             return held ? passHeldByRectangle : ge_ClipToPaintClip;
         }
-        case PaintClipMode::region: {
-            // Each row's box must also keep clear of the pixel columns of the extent's sides, where the region's
-            // walk would take a span as lying beside the box.
-            const FixedBox clear = {fixSub(withoutFraction(extent.left), 1), extent.top,
-                                    fixAdd(withoutFraction(extent.right), kFixedOne), extent.bottom};
-            return regionHolds(clear) ? passHeldByRegion : ge_ClipToPaintClip;
-        }
+        case PaintClipMode::region: return regionHolds(extent) ? passHeldByRegion : ge_ClipToPaintClip;
         case PaintClipMode::outsideRectangle: break;
     }
     return ge_ClipToPaintClip;
