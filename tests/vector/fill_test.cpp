@@ -305,11 +305,17 @@ TEST(ScanLines, RunsIncludeBothEndsAndFollowTheCtm) {
     const PrintedPage level = runs(Job::onPage());
     EXPECT_EQ(level.paintedBox(), (PixelBox{20, 30, 37, 30}));
     EXPECT_EQ(level.paintedCount(), 11 + 3);
-    EXPECT_EQ(runs(Job::onPage()
-                       .op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(0, 300))
-                       .op(Op::SetPageRotation, Id::PageAngle, uint16(90)))
-                  .paintedBox(),
-              (PixelBox{30, 263, 30, 280}));
+    // A quarter turn made in two steps leaves a trace of the first in the matrix, which may round the run's width
+    // into the column beside it.
+    for (const std::vector<int>& angles : {std::vector{90}, {10, 80}, {89, 1}}) {
+        Job turned = Job::onPage().op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(0, 300));
+        for (const int angle : angles) turned.op(Op::SetPageRotation, Id::PageAngle, uint16(angle));
+        const PixelBox box = runs(turned).paintedBox();
+        EXPECT_EQ(box.top, 263) << angles[0];
+        EXPECT_EQ(box.bottom, 280) << angles[0];
+        EXPECT_GE(box.left, angles.size() == 1 ? 30 : 29) << angles[0];
+        EXPECT_EQ(box.right, 30) << angles[0];
+    }
     EXPECT_EQ(runs(Job::onPage().noBrush()).paintedCount(), 0);
 }
 

@@ -100,8 +100,8 @@ constexpr Point<int64_t> pat_HalftoneRepeat(PixelPoint tileSize, PixelPoint scre
 }
 
 // 0, 90, 180 or 270.
-constexpr int pat_MatrixQuadrant(const AffineMatrix& m) {
-    if (m.a != 0) return m.d > 0 ? 0 : 180;
+inline int pat_MatrixQuadrant(const AffineMatrix& m) {
+    if (!nearlyTurnsAxes(m)) return m.d > 0 ? 0 : 180;
     return m.c > 0 ? 90 : 270;
 }
 

@@ -100,7 +100,8 @@ int paintLine(ScanReader& reader) {
     if (*pairType != kBytePairs && *pairType != kWordPairs) return error_Set(Error::IllegalDataValue, Subsystem::image);
 
     const AffineMatrix& m = graphicsState.ctm;
-    const bool level = m.a != 0;
+    // The runs lie along device x unless the page is turned a quarter, as BeginScan judged it.
+    const bool level = !nearlyTurnsAxes(m);
     const FixedPoint start = lineStart(int16_t(*x), int16_t(*y));
     const Fixed thickness = toFixed(level ? m.d : m.c);
     const Fixed nearSide = level ? start.y : start.x;
