@@ -18,7 +18,9 @@ struct FileCloser {
 // Tests false when the file could not be opened.
 using File = std::unique_ptr<SystemFile, FileCloser>;
 
-// All three open for reading and writing, at the start. The first empties a file that exists.
+// All three open for reading and writing, at the start. The first puts a new, empty file in place of one that exists.
+// Where others can write to the folder (POSIX), a name that cannot be taken back is left alone and nothing is made,
+// and the second opens only a plain file of the user's own that has no other name.
 File sys_CreateFile(const FilePath& path);
 File sys_OpenFile(const FilePath& path);
 // A new file in the user's temporary folder, whose name goes into `path`.

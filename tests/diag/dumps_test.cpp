@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -43,6 +45,25 @@ TEST_F(Dumps, ObjectIsWrittenBottomUpWithPaddedRows) {
     std::vector<uint32_t> palette = {0x00FF00, 0x0000FF, 0xFF0000};
     palette.resize(256, 0xFFFFFF);
     EXPECT_EQ(folder.read("Obj007.BMP"), bmpFile(3, 2, 8, palette, {3, 4, 5, 0, 0, 1, 2, 0}));
+}
+
+// What another user of the temporary folder may have left under a dump's name, a file open to all or a second name of
+// some other file, gets none of the dump: the dump is a new file, for its owner alone.
+TEST_F(Dumps, AreNewFilesThatOnlyTheirOwnerCanRead) {
+    const Bytes kept = {'k', 'e', 'p', 't'};
+    chmod(folder.write("Obj001.BMP", kept).c_str(), 0666);
+    ASSERT_EQ(link(folder.write("other.txt", kept).c_str(), folder.path("Obj002.BMP").c_str()), 0);
+    const uint8_t bytes[] = {1, 2, 3, 4};
+    for (const int number : {1, 2}) {
+        dbg_DumpObject(number, bytes, 2, 2);
+        const std::string name = "Obj00" + std::to_string(number) + ".BMP";
+        struct stat status {};
+        ASSERT_EQ(stat(folder.path(name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+        EXPECT_EQ(status.st_nlink, 1u) << name;
+        EXPECT_EQ(folder.read(name).size(), 54u + 4 * 256 + 8) << name;
+    }
+    EXPECT_EQ(folder.read("other.txt"), kept);
 }
 
 // cjpeg reads BMP files of its own accord. Blocks of one colour each come back through JPEG within a level or two.

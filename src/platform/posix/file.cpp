@@ -35,9 +35,21 @@ size_t transferAll(const File& file, std::span<Byte> bytes, Transfer transfer) {
 
 void FileCloser::operator()(SystemFile* file) const { close(descriptorOf(file)); }
 
-File sys_CreateFile(const FilePath& path) { return openFile(path, O_CREAT | O_TRUNC); }
+// A file is always made anew: one that another user left under the name would keep its own rights, and a second name
+// of some other file would lead the writing into it. Where the name cannot be taken back, nothing is made.
+File sys_CreateFile(const FilePath& path) {
+    unlink(path.text);
+    return openFile(path, O_CREAT | O_EXCL);
+}
 
-File sys_OpenFile(const FilePath& path) { return openFile(path, 0); }
+// Only a plain file of this user's own, with no other name, is opened again.
+File sys_OpenFile(const FilePath& path) {
+    File file = openFile(path, 0);
+    struct stat status {};
+    const bool own = file && fstat(descriptorOf(file.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+                     status.st_uid == geteuid() && status.st_nlink == 1;
+    return own ? std::move(file) : File();
+}
 
 File sys_CreateTempFile(const char* prefix, FilePath& path) {
     path = sys_FormatPath("%s/%sXXXXXX", sys_DumpDirectory().text, prefix);
