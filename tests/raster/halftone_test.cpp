@@ -101,24 +101,26 @@ TEST(HalftoneMethod, ReducesTheOriginOfTheBuiltInMatrices) {
 }
 
 TEST(HalftoneMethod, UnpadsTurnsAndShiftsADownloadedMatrix) {
-    // The origins of the turned cases cancel the one-pixel offset of a reversed axis.
+    // The origins of the turned cases cancel the one-pixel offset of a reversed axis. A turn made in two steps leaves
+    // a trace of the first in the matrix.
     const struct {
-        int angle;
+        std::vector<int> angles;
         PixelPoint origin;
         int width;
         Bytes expected;
-    } cases[] = {{0, {0, 0}, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                 {0, {-4, 3}, 5, {10, 6, 7, 8, 9, 5, 1, 2, 3, 4}},
-                 {90, {1, 0}, 2, {6, 1, 7, 2, 8, 3, 9, 4, 10, 5}},
-                 {180, {4, 1}, 5, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-                 {270, {0, 0}, 2, {1, 6, 5, 10, 4, 9, 3, 8, 2, 7}}};
+    } cases[] = {
+        {{0}, {0, 0}, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},      {{0}, {-4, 3}, 5, {10, 6, 7, 8, 9, 5, 1, 2, 3, 4}},
+        {{90}, {1, 0}, 2, {6, 1, 7, 2, 8, 3, 9, 4, 10, 5}},     {{40, 50}, {1, 0}, 2, {6, 1, 7, 2, 8, 3, 9, 4, 10, 5}},
+        {{180}, {4, 1}, 5, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},    {{270}, {0, 0}, 2, {1, 6, 5, 10, 4, 9, 3, 8, 2, 7}},
+        {{200, 70}, {0, 0}, 2, {1, 6, 5, 10, 4, 9, 3, 8, 2, 7}}};
     for (const auto& test : cases) {
-        Job job = Job::onPage().op(Op::SetPageRotation, Id::PageAngle, sint16(test.angle));
+        Job job = Job::onPage();
+        for (const int angle : test.angles) job.op(Op::SetPageRotation, Id::PageAngle, sint16(angle));
         job.op(Op::SetHalftoneMethod, download(5, 2, {{Id::DitherOrigin, xy(test.origin.x, test.origin.y)}}));
         inspect(job.data({1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 10, 0, 0, 0}), [&] {
             for (const PlaneScreen& screen : ht_MatrixSet(colorState.matrixSet).screens) {
                 EXPECT_EQ(screen.width, test.width);
-                EXPECT_EQ(thresholdsOf(screen), test.expected) << test.angle;
+                EXPECT_EQ(thresholdsOf(screen), test.expected) << test.angles[0];
             }
         });
     }
