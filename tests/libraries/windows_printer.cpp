@@ -43,11 +43,24 @@ HANDLE addPrinter() {
     return added;
 }
 
+// Where the last write stopped short, and how much of it was left.
+const void* restOfWrite = nullptr;
+DWORD restLength = 0;
+
+// A spooler may take only a part of a write. This one takes half of every write of more than a byte, and the calls
+// that offer the rest belong to the same write.
 BOOL WINAPI countedWritePrinter(HANDLE printer, void* data, DWORD length, DWORD* written) {
-    if (printerWrites.accept()) return WritePrinter(printer, data, length, written);
-    *written = 0;
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
+    const bool rest = data == restOfWrite && length == restLength;
+    restOfWrite = nullptr;
+    if (!rest && !printerWrites.accept()) {
+        *written = 0;
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    if (!WritePrinter(printer, data, length > 1 ? length / 2 : length, written)) return FALSE;
+    restOfWrite = static_cast<const BYTE*>(data) + *written;
+    restLength = length - *written;
+    return TRUE;
 }
 
 // Points the module's import of WritePrinter at countedWritePrinter.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,9 +45,16 @@ void sys_DeleteJob(const Printer& printer, int32_t jobId) {
     SetJobA(printer.get(), DWORD(jobId), 0, nullptr, JOB_CONTROL_DELETE);
 }
 
+// The spooler may take fewer bytes than it was offered, and the rest is offered again for as long as it takes some.
 bool sys_WritePrinter(void* handle, std::span<const uint8_t> bytes) {
-    DWORD written = 0;
-    return WritePrinter(handle, const_cast<uint8_t*>(bytes.data()), DWORD(bytes.size()), &written);
+    while (!bytes.empty()) {
+        const DWORD offered = DWORD(std::min<size_t>(bytes.size(), MAXDWORD));
+        DWORD written = 0;
+        if (!WritePrinter(handle, const_cast<uint8_t*>(bytes.data()), offered, &written)) return false;
+        if (written == 0 || written > offered) return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
 }
 
 SpoolerName sys_PortOfPrinter(const Printer& printer) {
