@@ -293,6 +293,21 @@ TEST(Fill, EveryFormOfPointDataGivesTheSamePath) {
     EXPECT_EQ(paintOf(relative), curves);
 }
 
+// Units fine enough put the middle of the page beyond the signed 16-bit range of a coordinate. Lines drawn relative to
+// a cursor there stay beside it.
+TEST(Fill, RelativeLinesFromACursorBeyondSixteenBitsStayBesideIt) {
+    const auto square = [](Op opcode, const std::vector<Value>& ends) {
+        Job job = Job::onPage().op(Op::SetPageScale, Id::PageScale, real32Xy(0.01f, 0.01f)).noPen();
+        job.op(Op::SetCursor, Id::Point, uint16Xy(40000, 10000));
+        for (const Value& end : ends) job.op(opcode, Id::EndPoint, end);
+        return print(job.op(Op::PaintPath));
+    };
+    const PrintedPage drawn =
+        square(Op::LinePath, {uint16Xy(45000, 10000), uint16Xy(45000, 15000), uint16Xy(40000, 15000)});
+    EXPECT_EQ(drawn.paintedBox(), (PixelBox{400, 100, 449, 149}));
+    EXPECT_EQ(square(Op::LineRelPath, {xy(5000, 0), xy(0, 5000), xy(-5000, 0)}), drawn);
+}
+
 Bytes scanLine(int x, int y, const Bytes& pairs) {
     return littleEndian<int16_t, int>({x, y, int(pairs.size() / 2)}) + Bytes{0} + pairs;
 }

@@ -97,9 +97,11 @@ int addLines(ToDevice&& toDevice) {
            kernel_CheckDataSource(Subsystem::vector) && readPoints(addLine);
 }
 
+// The user cursor moves in whole units. It keeps coordinates of any size: a cursor beyond the signed 16-bit range, as
+// fine units and unsigned points give, is no cue to jump to the other side of the page.
 FloatPoint stepUserCursor(FloatPoint step) {
-    const auto wrapped = [](float coordinate) { return float(int16_t(toInt(coordinate))); };
-    cursorUserPoint = {wrapped(cursorUserPoint.x + step.x), wrapped(cursorUserPoint.y + step.y)};
+    const auto whole = [](float coordinate) { return float(toInt(coordinate)); };
+    cursorUserPoint = {whole(cursorUserPoint.x + step.x), whole(cursorUserPoint.y + step.y)};
     return state_TransformPoint(cursorUserPoint);
 }
 
