@@ -234,17 +234,30 @@ TEST(Clip, SecondSignedOriginWidensThePrintableAreaOfTheRealPage) {
     EXPECT_EQ(rightEdge(2), 800 - 190 - 1);
 }
 
+// Only the clip grows: the hole of an exterior clip rectangle stays as drawn, and so does the rectangle as a path.
 TEST(Clip, SecondSignedOriginWidensAClipRectangleIntoTheMargins) {
     RunOptions options;
     options.record.widenPrintable = 1;
     options.record.pageMargins = {.left = 145, .top = 155, .right = 300};  // the render entry takes 95 off left and top
-    const auto clipped = [&](int origins) {
+    const auto painted = [&](int origins, const std::function<void(Job&)>& draw) {
         Job job = Job::onPage();
         while (origins-- > 0) job.op(Op::SetPageOrigin, Id::PageOrigin, xy(95, 95));
-        return run(flood(job.clipRectangle(100, 100, 200, 200)).end(), options).pages.at(0).paintedBox();
+        draw(job);
+        return run(job.end(), options).pages.at(0);
     };
-    EXPECT_EQ(clipped(1), (PixelBox{100, 100, 199, 199}));
-    EXPECT_EQ(clipped(2), (PixelBox{50, 40, 640 - 190 - 1, 199}));
+    const auto clipped = [](Job& job) { flood(job.clipRectangle(100, 100, 200, 200)); };
+    EXPECT_EQ(painted(1, clipped).paintedBox(), (PixelBox{100, 100, 199, 199}));
+    EXPECT_EQ(painted(2, clipped).paintedBox(), (PixelBox{50, 40, 640 - 190 - 1, 199}));
+
+    const auto holed = [](Job& job) {
+        job.op(Op::SetClipMode, Id::ClipMode, ubyte(1)).clipRectangle(200, 200, 300, 300, true);
+        job.noPen().rectangle(150, 150, 350, 350);
+    };
+    EXPECT_EQ(painted(2, holed).paintedCount(), 200 * 200 - 100 * 100);
+    const auto pathOfClip = [](Job& job) {
+        job.clipRectangle(100, 100, 200, 200).op(Op::SetPathToClip).noPen().op(Op::PaintPath);
+    };
+    EXPECT_EQ(painted(2, pathOfClip).paintedBox(), (PixelBox{100, 100, 199, 199}));
 }
 
 }  // namespace

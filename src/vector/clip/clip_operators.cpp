@@ -145,7 +145,12 @@ int SetClipToPage() {
 
 int SetPathToClip() {
     if (!kernel_CheckNoAttributes()) return 0;
-    pathBlock.currentPath = pathBlock.clipPath;
+    Path& path = pathBlock.currentPath = pathBlock.clipPath;
+    // A clip rectangle's box may have been widened into the margins; the path paints what its points hold.
+    for (size_t i = 0; i < path.size(); ++i) {
+        const FloatPoint at = path.points()[i].at;
+        path.box = i == 0 ? FloatBox{at.x, at.y, at.x, at.y} : enclosing(path.box, FloatBox{at.x, at.y, at.x, at.y});
+    }
     return 1;
 }
 
@@ -163,7 +168,9 @@ int SetClipRectangle() {
     if (!kernel_CheckAttributes(rules) || !checkClipMode()) return 0;
     Path outline;
     if (!vector_AddUserRectangle(outline, kernel_RealBox(AttributeId::BoundingBox))) return error_OutOfMemory();
-    if (page.pageOriginCount > 1 && printJobInfo.widenPrintable != 0) widenIntoMargins(outline.box);
+    // The box of an exterior clip is the hole that the job cut, which stays as it was drawn.
+    const bool widens = page.pageOriginCount > 1 && printJobInfo.widenPrintable != 0 && !wantsExterior();
+    if (widens) widenIntoMargins(outline.box);
     setClip(std::move(outline), {FillRule::nonZero, wantsExterior()});
     return 1;
 }
