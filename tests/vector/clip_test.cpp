@@ -10,6 +10,13 @@ Job& intersect(Job& job, const Coordinates& points) {
     return job.polygon(points).op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0));
 }
 
+// The outside of a path narrows the clip as the inside does, and the outside of no path leaves it as it was.
+Job& intersectOutside(Job& job, const Coordinates& points) {
+    job.op(Op::SetClipMode, Id::ClipMode, ubyte(1)).op(Op::NewPath);
+    if (!points.empty()) job.polygon(points);
+    return job.op(Op::SetClipIntersect, Id::ClipRegion, ubyte(1));
+}
+
 TEST(Clip, IntersectsEveryClipWithRectanglesAndPaths) {
     const Coordinates paths[] = {cornersOf(60, 40, 330, 560), {10, 200, 480, 30, 430, 590, 200, 380}};
     const Coordinates again = {250, 0, 520, 560, 0, 520};
@@ -21,7 +28,12 @@ TEST(Clip, IntersectsEveryClipWithRectanglesAndPaths) {
             EXPECT_TRUE(covers(print(flood(intersect(intersect(job, path), again))),
                                clip.visible & polygonShape(path) & polygonShape(again)))
                 << clip.name;
+            job = clip.page;
+            EXPECT_TRUE(covers(print(flood(intersectOutside(job, path))), clip.visible & outside(polygonShape(path))))
+                << clip.name;
         }
+        Job job = clip.page;
+        EXPECT_TRUE(covers(print(flood(intersectOutside(job, {}))), clip.visible)) << clip.name;
     }
 }
 

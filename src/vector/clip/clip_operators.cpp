@@ -107,9 +107,11 @@ void widenIntoMargins(FloatBox& box) {
     if (margins.bottom > 95) box.bottom += float(margins.bottom - 95);
 }
 
-bool intersectIntoWorkPath(Path& path, Path& clip) {
+// The part of the clip inside the path, or outside it, as trapezoids in workPath. The outside of a path is never taken
+// for a box.
+bool intersectIntoWorkPath(Path& path, Path& clip, bool outsidePath) {
     const ClipFlags flags = pathBlock.clipFlags;
-    const bool pathIsBox = vector_IsRectanglePath(path);
+    const bool pathIsBox = !outsidePath && vector_IsRectanglePath(path);
     const FixedBox pathBox = toFixed(path.box);
     fillOutputs = {ge_TrapToPath, ge_BoxToPath, ge_RectToPath};
     if (vector_IsRectanglePath(clip)) {
@@ -119,14 +121,23 @@ bool intersectIntoWorkPath(Path& path, Path& clip) {
         }
         if (!ge_SetupPaintClip()) return false;
         if (pathIsBox) return ge_ClipRegionFill(trapezoidOfBox(pathBox));
-        return ge_FillPath(path, graphicsState.clipMode, false, ge_ClipRegionFill);
+        return ge_FillPath(path, graphicsState.clipMode, outsidePath, ge_ClipRegionFill);
     }
     if (pathIsBox) {
         paintClip.paintClipMode = PaintClipMode::insideRectangle;
         paintClip.bounds = pathBox;
         return ge_FillPath(clip, flags.rule, flags.exterior, ge_ClipRegionFill);
     }
-    return ge_BuildClipRegion(false) && ge_FillPath(path, graphicsState.clipMode, false, ge_ClipRegionSpan);
+    return ge_BuildClipRegion(false) && ge_FillPath(path, graphicsState.clipMode, outsidePath, ge_ClipRegionSpan);
+}
+
+// Whether the clip is an inside rectangle that holds the whole sheet, beyond which nothing is painted anyway.
+bool clipHoldsSheet() {
+    Path& clip = pathBlock.clipPath;
+    const PixelBox& sheet = page.pageClipBox;
+    return !pathBlock.clipFlags.exterior && vector_IsRectanglePath(clip) && clip.box.left <= float(sheet.left) &&
+           clip.box.top <= float(sheet.top) && clip.box.right >= float(sheet.right) &&
+           clip.box.bottom >= float(sheet.bottom);
 }
 
 }  // namespace
@@ -175,15 +186,19 @@ int SetClipRectangle() {
     return 1;
 }
 
+// The exterior form keeps what lies outside the path. The outside of no path is everything, which leaves the clip as
+// it is; under a clip that holds the sheet the outside of the path becomes the clip.
 int SetClipIntersect() {
     if (!kernel_CheckAttributes({&kRegionRule, 1}) || !checkClipMode()) return 0;
     Path& path = pathBlock.currentPath;
-    if (wantsExterior()) {  // this form replaces the clip
-        if (path.empty()) return clip_ResetToPage() ? 1 : error_OutOfMemory();
+    const bool outside = wantsExterior();
+    if (outside && path.empty()) return 1;
+    if (outside && clipHoldsSheet()) {
         moveCurrentPathToClip();
         return 1;
     }
-    const bool complete = path.empty() || pathBlock.clipPath.empty() || intersectIntoWorkPath(path, pathBlock.clipPath);
+    const bool complete =
+        path.empty() || pathBlock.clipPath.empty() || intersectIntoWorkPath(path, pathBlock.clipPath, outside);
     Path pieces = std::exchange(workPath, {});
     if (!complete) return error_OutOfMemory();
     vector_CompactPath(pieces);
