@@ -43,6 +43,26 @@ TEST(Stroke, RoundPenUnderEveryClipAloneAndWithAFill) {
     }
 }
 
+// The stroke of a filled path waits until the fill is written, and then paints as the same stroke painted after it.
+TEST(Stroke, StrokeOfAFilledPathPaintsAsTheSameStrokeAlone) {
+    std::mt19937 random(8);
+    for (const ClipCase& clip : clipCases()) {
+        for (const int width : {1, 6, 9, 20}) {
+            const Coordinates points = randomPoints(random, 6);
+            const auto pen = [&](Job& job) -> Job& {
+                const Join join = width == 9 ? roundJoin : miter;
+                return job.pen(0, 0, 0).penWidth(width).op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(join));
+            };
+            Job together = clip.page;
+            pen(together.brush(200, 0, 0)).polygon(points).op(Op::PaintPath);
+            Job apart = clip.page;
+            apart.brush(200, 0, 0).noPen().polygon(points).op(Op::PaintPath);
+            pen(apart.noBrush()).polygon(points).op(Op::PaintPath);
+            EXPECT_EQ(print(together), print(apart)) << clip.name << " " << width;
+        }
+    }
+}
+
 TEST(Stroke, CapsAndJoins) {
     const Coordinates corner = {100, 100, 300, 100, 300, 300};
     const Shape bodies = polygonShape(cornersOf(100, 70, 300, 130)) | polygonShape(cornersOf(270, 100, 330, 300));

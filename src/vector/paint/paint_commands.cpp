@@ -2,15 +2,15 @@
 
 #include "vector/list/write_masks.h"
 #include "vector/list/write_shapes.h"
+#include "vector/list/writer.h"
 
 namespace vesk {
 namespace {
 
 constexpr size_t kCommandsPerBlock = 256;
 
-constexpr FixedPoint whole(Fixed x, Fixed y) { return {withoutFraction(x), withoutFraction(y)}; }
-constexpr FixedPoint whole(FixedPoint point) { return whole(point.x, point.y); }
-
+// Each shape is written as it would have been had it not waited, so that the stroke of a filled path paints as the
+// same stroke alone.
 bool replay(const PaintCmd& command) {
     const auto [a, b, c] = command.points;
     switch (command.opcode) {
@@ -20,16 +20,16 @@ bool replay(const PaintCmd& command) {
         case DL_PARALLELOGRAM: return ge_FillParallelogram(a, b, c);
         case DL_TRIANGLE: return ge_FillTriangle(a, b, c);
         default: {
-            const Fixed height = fixSub(c.y, c.x);
-            return ge_FillTrapezoidList({c.x, c.y, sideBetween(a.x, b.x, height), sideBetween(a.y, b.y, height)});
+            const bool mode = std::exchange(writer.strokeTrapMode, command.strokePart);
+            const bool written = ge_FillTrapezoidList(command.trapezoid);
+            writer.strokeTrapMode = mode;
+            return written;
         }
     }
 }
 
 [[gnu::noinline]] bool recordTrapezoid(const FillTrapezoid& t) {
-    return vector_AppendPaintCmd(
-        {DL_TRAPEZOIDS,
-         {whole(t.left.top, t.right.top), whole(t.left.bottom, t.right.bottom), whole(t.yTop, t.yBottom)}});
+    return vector_AppendPaintCmd({.opcode = DL_TRAPEZOIDS, .trapezoid = t, .strokePart = writer.strokeTrapMode});
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ bool ge_EmitTrapezoid(const FillTrapezoid& t) {
 
 bool ge_EmitLine(const FillSegment& segment) {
     if (!paintCmds.paintCmdRecording) return ge_FillLine(segment.from, segment.to);
-    return vector_AppendPaintCmd({DL_LINE, {whole(segment.from), whole(segment.to)}});
+    return vector_AppendPaintCmd({DL_LINE, {segment.from, segment.to}});
 }
 
 bool ge_EmitRect(const FixedBox& box) {
     if (!paintCmds.paintCmdRecording) return ge_FillRect(box);
-    return vector_AppendPaintCmd({DL_RECT, {whole(box.left, box.top), whole(box.right, box.bottom)}});
+    return vector_AppendPaintCmd({DL_RECT, {{{box.left, box.top}, {box.right, box.bottom}}}});
 }
 
 bool ge_EmitParallelogram(FixedPoint corner, FixedPoint shortEdge, FixedPoint longEdge) {
@@ -68,7 +68,7 @@ bool ge_EmitParallelogram(FixedPoint corner, FixedPoint shortEdge, FixedPoint lo
 
 bool ge_EmitTriangle(FixedPoint top, FixedPoint second, FixedPoint third) {
     if (!paintCmds.paintCmdRecording) return ge_FillTriangle(top, second, third);
-    return vector_AppendPaintCmd({DL_TRIANGLE, {whole(top), whole(second), whole(third)}});
+    return vector_AppendPaintCmd({DL_TRIANGLE, {top, second, third}});
 }
 
 bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp) {

@@ -1,5 +1,5 @@
-// The paint-command list. The stroke of a filled path is worked out in the walk that feeds the fill; it waits here, in
-// whole pixels, until the fill has been written.
+// The paint-command list. The stroke of a filled path is worked out in the walk that feeds the fill; it waits here, as
+// it was given, until the fill has been written.
 #pragma once
 
 #include <array>
@@ -13,8 +13,10 @@ namespace vesk {
 
 struct PaintCmd {
     DlOpcode opcode;
-    std::array<FixedPoint, 3> points;  // of a trapezoid: its top x values, its bottom x values, its two rows
+    std::array<FixedPoint, 3> points{};  // of the other shapes
     const PenStamp* stamp = nullptr;
+    FillTrapezoid trapezoid{};
+    bool strokePart = false;  // the trapezoid is a part of a stroke body, which the writer takes as such
 };
 
 struct PaintCmdList {
