@@ -91,6 +91,16 @@ TEST(Stroke, MiterLimitBevelsTenDegreesButNotTwenty) {
     EXPECT_NEAR(tip(53), 350 + 10 / std::sin(std::atan(53 / 300.0)), 3);
 }
 
+// A pen 1,000 pixels wide turns by 12.2 degrees below the page's top, well within the miter limit of 10, and its tip
+// lies 4,700 pixels down. The miter reaches far below the bevel, whose edge lies 497 pixels down.
+TEST(Stroke, WidePenKeepsAMiterWhoseTipLiesFarOff) {
+    const double slant = std::tan(6.1 * std::numbers::pi / 180);
+    const int rise = 5000, across = int(std::lround(rise * slant));
+    const PrintedPage page =
+        stroked(withPen(Job::onPage(), 1000), {270 - across, 50 - rise, 270, 50, 270 + across, 50 - rise});
+    for (const int y : {560, 600}) EXPECT_NE(page.tagAt(270, y), 0) << y;
+}
+
 TEST(Stroke, FinePens) {
     const auto rowsOf = [](int width) {
         return stroked(withPen(Job::onPage(), width), {100, 50, 200, 50}).paintedBox();

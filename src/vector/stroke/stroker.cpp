@@ -13,7 +13,8 @@ constexpr Fixed kAxisTolerance = 64;
 constexpr Fixed kAngleTolerance = 5;
 constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives an angle of at most this
 constexpr Fixed kSharpOnFineCurve = 0x6487;
-constexpr Fixed kLongestMiter = 0x10000000;
+constexpr Fixed kLongestMiter = 0x10000000;           // in units of the heading, as far as the 16.16 steps reach
+constexpr double kFarthestTip = 30000.0 * kFixedOne;  // a tip beyond them is drawn while it lies within this
 
 // A pen this narrow leaves out its bevels.
 LineJoin penJoin() {
@@ -79,9 +80,22 @@ void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, 
     const Fixed turn = cross(after, before);
     if (turn == 0) return;
     const Fixed distance = ge_FixDiv(cross(outerBefore - outerAfter, before), turn);
-    if (magnitude(distance) > kLongestMiter) return vector_EmitTriangle(outerBefore, joint, outerAfter);
-    const FixedPoint tip = outerAfter + FixedPoint{ge_FixMul(distance, after.x), ge_FixMul(distance, after.y)};
-    vector_EmitQuadrilateral(joint, outerBefore, tip, outerAfter);
+    if (magnitude(distance) <= kLongestMiter) {
+        const FixedPoint tip = outerAfter + FixedPoint{ge_FixMul(distance, after.x), ge_FixMul(distance, after.y)};
+        return vector_EmitQuadrilateral(joint, outerBefore, tip, outerAfter);
+    }
+    // A wide pen's tip can lie farther off than the steps reach. It is found in floating point, and only a tip beyond
+    // what the coordinates can hold gives way to the bevel.
+    const auto crossOf = [](Point<double> a, Point<double> b) { return a.x * b.y - a.y * b.x; };
+    const Point<double> gap = {double(outerBefore.x) - outerAfter.x, double(outerBefore.y) - outerAfter.y};
+    const Point<double> alongBefore = {double(before.x), double(before.y)},
+                        alongAfter = {double(after.x), double(after.y)};
+    const double share = crossOf(gap, alongBefore) / crossOf(alongAfter, alongBefore);
+    const Point<double> tip = {outerAfter.x + share * alongAfter.x, outerAfter.y + share * alongAfter.y};
+    if (!(std::fabs(tip.x) <= kFarthestTip && std::fabs(tip.y) <= kFarthestTip)) {
+        return vector_EmitTriangle(outerBefore, joint, outerAfter);
+    }
+    vector_EmitQuadrilateral(joint, outerBefore, {toInt(tip.x), toInt(tip.y)}, outerAfter);
 }
 
 void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
