@@ -83,12 +83,12 @@ struct AffineMatrix {
 
 constexpr bool keepsAxes(const AffineMatrix& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
 
-// Images, patterns and scan lines need a scale with at most a quarter turn.
 inline bool vanishesFromMatrix(float element) { return std::fabs(element) <= 0.0001; }
 
 // A quarter turn, to within what rotations made in steps leave over.
 inline bool nearlyTurnsAxes(const AffineMatrix& m) { return vanishesFromMatrix(m.a) && vanishesFromMatrix(m.d); }
 
+// Images, patterns and scan lines need a scale with at most a quarter turn.
 inline bool nearlyKeepsAxes(const AffineMatrix& m) {
     return (vanishesFromMatrix(m.b) && vanishesFromMatrix(m.c)) || nearlyTurnsAxes(m);
 }
