@@ -257,6 +257,60 @@ TEST(Stroke, ClosedSubpathAlwaysGetsItsJoins) {
     for (const auto& [page, shape] : cases) EXPECT_TRUE(covers(page, shape, 2));
 }
 
+// A round join puts the pen's disc on the joint. Where the stroke ends in a butt or triangle cap closer to the joint
+// than half the pen's width, at the end of a subpath or of a dash, or began that close before it, the disc stops at
+// the end, which stays straight.
+TEST(Stroke, RoundJoinStopsAtANearButtEnd) {
+    const auto noFarther = [](double level) { return [=](double, double y) { return level - y; }; };
+    const auto noNearer = [](double level) { return [=](double, double y) { return y - level; }; };
+    const Shape join = discShape(400, 300, 30);
+    const Shape acrossToJoint = polygonShape(cornersOf(200, 270, 400, 330));
+    const Shape shortAfter = polygonShape(cornersOf(370, 300, 430, 315));
+    const Shape endsShort = acrossToJoint | shortAfter | (join & noFarther(315));
+    struct Case {
+        Cap cap;
+        std::vector<int> dashes;
+        Coordinates points;
+        Shape shape;
+    };
+    const Coordinates turnDown = {200, 300, 400, 300, 400, 600};
+    const Case cases[] = {
+        {butt, {}, {200, 300, 400, 300, 400, 315}, endsShort},
+        {butt,
+         {},
+         {400, 285, 400, 300, 200, 300},
+         acrossToJoint | polygonShape(cornersOf(370, 285, 430, 300)) | (join & noNearer(285))},
+        {butt, {215, 1000}, turnDown, endsShort},
+        {butt,
+         {1, 184, 30, 1000},
+         turnDown,
+         polygonShape(cornersOf(200, 270, 201, 330)) | polygonShape(cornersOf(385, 270, 400, 330)) | shortAfter |
+             (join & noFarther(315) & [](double x, double) { return x - 385; })},
+        {triangle,
+         {},
+         {200, 300, 400, 300, 400, 315},
+         endsShort | polygonShape({200, 270, 170, 300, 200, 330}) | polygonShape({370, 315, 400, 345, 430, 315})},
+    };
+    // Each case is drawn with its joint inside the clip's edge, and across it.
+    const auto moved = [](const Case& c, int dx) {
+        Coordinates points = c.points;
+        for (size_t i = 0; i < points.size(); i += 2) points[i] += dx;
+        return std::pair{points, Shape([=](double x, double y) { return c.shape(x - dx, y); })};
+    };
+    for (const ClipCase& clip : clipCases()) {
+        for (const Case& c : cases) {
+            for (const int dx : {0, 80}) {
+                const auto [points, shape] = moved(c, dx);
+                Job job = withPen(clip.page, 60, c.cap, roundJoin);
+                if (!c.dashes.empty()) job = dashed(job, c.dashes);
+                const Shape visible = shape & clip.visible;
+                if (visible(400 + dx, 300) < 2) continue;  // the clip hides the joint
+                EXPECT_TRUE(covers(stroked(job, points), visible, 2)) << clip.name << " " << &c - cases << " " << dx;
+            }
+        }
+    }
+}
+
 // Between the flat pieces of a curve a pen without joins leaves wedges open, which bevels close.
 TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
     const auto curve = [](Join join) {

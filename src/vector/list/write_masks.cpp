@@ -43,23 +43,33 @@ bool writePiece(const FillTrapezoid& given) {
     return ge_WriteTrapezoid(piece, owner, writer.glyphPlacing);
 }
 
-bool writeInPieces(const MaskObject& mask) {
+bool writeRectPiece(const FixedBox& box) { return writePiece(trapezoidOfBox(box)); }
+
+// `cut` hands each piece of the object to fillOutputs.
+template <class Cut>
+bool writeInPieces(const MaskObject& mask, Cut&& cut) {
     const BandRange bands = ge_BandsOfRows(wholePart(mask.box.top), wholePart(mask.box.bottom));
     ge_CloseTrapLists(bands);
     beingCut = &mask;
-    const FillOutputs callers = std::exchange(fillOutputs, {writePiece});
-    const auto cutByStrip = [&](const FixedBox& strip) {
-        const FixedBox visible = intersection(strip, mask.box);
-        return isEmpty(visible) || writePiece(trapezoidOfBox(visible));
-    };
-    const auto cutByRegion = [&](const RegionTrapezoid& part) { return ge_ClipTrapezoid(part, mask.box); };
-    const bool written = paintClip.paintClipMode == PaintClipMode::region
-                             ? ge_WalkRegion(*pathBlock.clipRegion, mask.box, cutByRegion)
-                             : std::ranges::all_of(paintClip.boxes(), cutByStrip);
+    const FillOutputs callers = std::exchange(fillOutputs, {writePiece, nullptr, writeRectPiece});
+    const bool written = cut();
     fillOutputs = callers;
     beingCut = nullptr;
     ge_CloseTrapLists(bands);
     return written;
+}
+
+bool writeUnderClip(const MaskObject& mask) {
+    return writeInPieces(mask, [&] {
+        const auto cutByStrip = [&](const FixedBox& strip) {
+            const FixedBox visible = intersection(strip, mask.box);
+            return isEmpty(visible) || writePiece(trapezoidOfBox(visible));
+        };
+        const auto cutByRegion = [&](const RegionTrapezoid& part) { return ge_ClipTrapezoid(part, mask.box); };
+        return paintClip.paintClipMode == PaintClipMode::region
+                   ? ge_WalkRegion(*pathBlock.clipRegion, mask.box, cutByRegion)
+                   : std::ranges::all_of(paintClip.boxes(), cutByStrip);
+    });
 }
 
 bool writeWhole(const MaskObject& mask) {
@@ -95,7 +105,70 @@ bool glyphPiecesMeetOutsideIt(const FixedBox& box) {
 bool writeMask(const MaskObject& mask) {
     const bool whole = paintClip.paintClipMode == PaintClipMode::insideRectangle ||
                        (ge_ClipHidesNothingOf(mask.box) && (!mask.isGlyph || glyphPiecesMeetOutsideIt(mask.box)));
-    return whole ? writeWhole(mask) : writeInPieces(mask);
+    return whole ? writeWhole(mask) : writeUnderClip(mask);
+}
+
+using Outline = std::array<Point<double>, 8>;
+
+// A cut in pixels.
+struct KeptSide {
+    Point<double> through, inward;
+};
+
+// Not below 0 on the kept side.
+double sideOf(const KeptSide& side, Point<double> point) {
+    return (point.x - side.through.x) * side.inward.x + (point.y - side.through.y) * side.inward.y;
+}
+
+// The part of a convex outline of `count` vertices on the kept side.
+size_t keptPart(Outline& outline, size_t count, const KeptSide& side) {
+    Outline kept;
+    size_t keptCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Point<double> from = outline[i], to = outline[(i + 1) % count];
+        const double a = sideOf(side, from), b = sideOf(side, to);
+        if (a >= 0) kept[keptCount++] = from;
+        if ((a >= 0) != (b >= 0)) {
+            const double share = a / (a - b);
+            kept[keptCount++] = {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
+        }
+    }
+    outline = kept;
+    return keptCount;
+}
+
+// A cut stamp keeps the pixels whose centres lie on the kept side of every cut. Its pieces are sampled at the bottom of
+// each row and paint from the column of their left x to that of their right, ends included; so each cut moves down by
+// half a pixel, and by half a pixel into the side that it keeps. Only cuts that take some pixel away are made.
+bool writeCut(const MaskObject& mask, std::span<const StampCut> cuts) {
+    const PixelBox pixels = wholeParts(mask.box);
+    const double left = pixels.left, top = pixels.top, right = pixels.right + 1.0, bottom = pixels.bottom + 1.0;
+    const std::array<Point<double>, 4> centres = {
+        {{left + 0.5, top + 0.5}, {right - 0.5, top + 0.5}, {right - 0.5, bottom - 0.5}, {left + 0.5, bottom - 0.5}}};
+    // The outline reaches a pixel beyond the stamp on either side, since the stamp's own box bounds what it paints.
+    Outline outline = {{{left - 1, top}, {right + 1, top}, {right + 1, bottom}, {left - 1, bottom}}};
+    size_t count = 4;
+    bool cutsSome = false;
+    for (const StampCut& cut : cuts) {
+        KeptSide side = {{double(cut.through.x) / kFixedOne, double(cut.through.y) / kFixedOne},
+                         {double(cut.inward.x), double(cut.inward.y)}};
+        const auto kept =
+            std::ranges::count_if(centres, [&](Point<double> centre) { return sideOf(side, centre) >= 0; });
+        if (kept == 0) return true;
+        if (kept == std::ssize(centres)) continue;
+        cutsSome = true;
+        side.through.x += cut.inward.x > 0 ? 0.5 : cut.inward.x < 0 ? -0.5 : 0;
+        side.through.y += 0.5;
+        count = keptPart(outline, count, side);
+    }
+    if (!cutsSome) return writeMask(mask);
+    if (count < 3) return true;
+    std::array<FixedPoint, 8> vertices;
+    std::ranges::transform(outline, vertices.begin(), [](Point<double> p) {
+        return FixedPoint{toInt(std::round(p.x * kFixedOne)), toInt(std::round(p.y * kFixedOne))};
+    });
+    return writeInPieces(mask,
+                         [&] { return forEachConvexPiece(std::span(vertices).first(count), ge_ClipToPaintClip); });
 }
 
 }  // namespace
@@ -108,9 +181,10 @@ bool ge_FillMaskObject(const FixedBox& box, CachedGlyph& glyph) {
     return writeMask({&glyph, box, true, 0});
 }
 
-bool ge_FillMaskObject(const FixedBox& box, const PenStamp& stamp) {
+bool ge_FillMaskObject(const FixedBox& box, const PenStamp& stamp, std::span<const StampCut> cuts) {
     const int64_t unpackCost = (wordCeiling(stamp.width) * stamp.height >> 8) + stamp.height / 4 + stamp.width / 4;
-    return writeMask({&stamp, box, false, stamp.packed ? unpackCost : 0});
+    const MaskObject mask = {&stamp, box, false, stamp.packed ? unpackCost : 0};
+    return cuts.empty() ? writeMask(mask) : writeCut(mask, cuts);
 }
 
 }  // namespace vesk

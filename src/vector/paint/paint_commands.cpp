@@ -14,7 +14,7 @@ constexpr size_t kCommandsPerBlock = 256;
 bool replay(const PaintCmd& command) {
     const auto [a, b, c] = command.points;
     switch (command.opcode) {
-        case DL_STAMP: return ge_FillMaskObject({a.x, a.y, b.x, b.y}, *command.stamp);
+        case DL_STAMP: return ge_FillMaskObject({a.x, a.y, b.x, b.y}, *command.stamp, command.cuts.span());
         case DL_RECT: return ge_FillRect({a.x, a.y, b.x, b.y});
         case DL_LINE: return ge_FillLine(a, b);
         case DL_PARALLELOGRAM: return ge_FillParallelogram(a, b, c);
@@ -71,9 +71,9 @@ bool ge_EmitTriangle(FixedPoint top, FixedPoint second, FixedPoint third) {
     return vector_AppendPaintCmd({DL_TRIANGLE, {top, second, third}});
 }
 
-bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp) {
-    if (!paintCmds.paintCmdRecording) return ge_FillMaskObject(box, stamp);
-    return vector_AppendPaintCmd({DL_STAMP, {{{box.left, box.top}, {box.right, box.bottom}}}, &stamp});
+bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp, const StampCuts& cuts) {
+    if (!paintCmds.paintCmdRecording) return ge_FillMaskObject(box, stamp, cuts.span());
+    return vector_AppendPaintCmd({DL_STAMP, {{{box.left, box.top}, {box.right, box.bottom}}}, &stamp, cuts});
 }
 
 }  // namespace vesk

@@ -15,6 +15,7 @@ struct PaintCmd {
     DlOpcode opcode;
     std::array<FixedPoint, 3> points{};  // of the other shapes
     const PenStamp* stamp = nullptr;
+    StampCuts cuts{};
     FillTrapezoid trapezoid{};
     bool strokePart = false;  // the trapezoid is a part of a stroke body, which the writer takes as such
 };
@@ -38,6 +39,6 @@ bool ge_EmitLine(const FillSegment& segment);
 bool ge_EmitRect(const FixedBox& box);
 bool ge_EmitParallelogram(FixedPoint corner, FixedPoint shortEdge, FixedPoint longEdge);
 bool ge_EmitTriangle(FixedPoint top, FixedPoint second, FixedPoint third);
-bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp);
+bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp, const StampCuts& cuts);
 
 }  // namespace vesk

@@ -1,6 +1,10 @@
 // The pieces that fills and strokes are cut into, and the outputs that take them.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "base/geometry.h"
 
 namespace vesk {
@@ -66,6 +70,39 @@ constexpr FillTrapezoid sliceOf(const FillTrapezoid& whole, Fixed yTop, Fixed yB
         return TrapezoidSide{sideX(side, fixSub(yTop, whole.yTop)), bottom, side.slope};
     };
     return {yTop, yBottom, cut(whole.left), cut(whole.right)};
+}
+
+// The part of a convex outline between two levels that have no vertex between them.
+inline FillTrapezoid convexPieceBetween(std::span<const FixedPoint> outline, Fixed top, Fixed bottom) {
+    const auto edgeBetween = [&](FixedPoint upper, FixedPoint lower) {
+        const TrapezoidSide edge = sideBetween(upper.x, lower.x, fixSub(lower.y, upper.y));
+        return sliceOf({upper.y, lower.y, edge, edge}, top, bottom).left;
+    };
+    FillTrapezoid piece = {top, bottom};
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const FixedPoint from = outline[i];
+        const FixedPoint to = outline[(i + 1) % outline.size()];
+        if (from.y <= top && to.y >= bottom) piece.left = edgeBetween(from, to);
+        if (to.y <= top && from.y >= bottom) piece.right = edgeBetween(to, from);
+    }
+    if (int64_t(piece.left.top) + piece.left.bottom > int64_t(piece.right.top) + piece.right.bottom)
+        std::swap(piece.left, piece.right);
+    return piece;
+}
+
+// Cuts a convex outline of up to eight vertices at their levels. The pieces are sampled at the bottom of each row, so
+// only those that hold a row's bottom go to `out`; the others would paint nothing.
+inline bool forEachConvexPiece(std::span<const FixedPoint> outline, TrapezoidOut out) {
+    std::array<Fixed, 8> levels;
+    const size_t count = std::min(outline.size(), levels.size());
+    std::ranges::transform(outline.first(count), levels.begin(), &FixedPoint::y);
+    std::sort(levels.begin(), levels.begin() + count);
+    for (size_t i = 1; i < count; ++i) {
+        if (wholePart(levels[i - 1]) != wholePart(levels[i]) &&
+            !out(convexPieceBetween(outline.first(count), levels[i - 1], levels[i])))
+            return false;
+    }
+    return true;
 }
 
 // Where rounding has let the sides cross just above the bottom, they meet halfway instead.

@@ -22,38 +22,6 @@ bool writtenWhole(FixedPoint first, Points... rest) {
     return ge_ClipHidesNothingOf(extent);
 }
 
-TrapezoidSide edgeBetween(FixedPoint upper, FixedPoint lower, Fixed top, Fixed bottom) {
-    const TrapezoidSide edge = sideBetween(upper.x, lower.x, fixSub(lower.y, upper.y));
-    return sliceOf({upper.y, lower.y, edge, edge}, top, bottom).left;
-}
-
-// The part of a convex outline between two levels that have no vertex between them.
-template <size_t kCount>
-FillTrapezoid pieceBetween(const std::array<FixedPoint, kCount>& outline, Fixed top, Fixed bottom) {
-    FillTrapezoid piece = {top, bottom};
-    for (size_t i = 0; i < kCount; ++i) {
-        const FixedPoint from = outline[i];
-        const FixedPoint to = outline[(i + 1) % kCount];
-        if (from.y <= top && to.y >= bottom) piece.left = edgeBetween(from, to, top, bottom);
-        if (to.y <= top && from.y >= bottom) piece.right = edgeBetween(to, from, top, bottom);
-    }
-    if (int64_t(piece.left.top) + piece.left.bottom > int64_t(piece.right.top) + piece.right.bottom)
-        std::swap(piece.left, piece.right);
-    return piece;
-}
-
-// The pieces are sampled at the bottom of each row, so one that holds no row's bottom would paint nothing.
-template <size_t kCount>
-void emitInPieces(const std::array<FixedPoint, kCount>& outline) {
-    std::array<Fixed, kCount> levels;
-    std::ranges::transform(outline, levels.begin(), &FixedPoint::y);
-    std::ranges::sort(levels);
-    for (size_t i = 1; i < kCount; ++i) {
-        if (wholePart(levels[i - 1]) != wholePart(levels[i]))
-            ge_ClipToPaintClip(pieceBetween(outline, levels[i - 1], levels[i]));
-    }
-}
-
 Fixed roundedBound(Fixed bound) { return withoutFraction(fixAdd(bound, kFixedHalf - 1)); }
 
 void emitRectInBounds(FixedBox box) {
@@ -141,7 +109,7 @@ void emitCornerPieces(std::array<FixedPoint, kCount> outline) {
             const Fixed y = withoutFraction(point.y);
             point = {fixSub(withoutFraction(point.x), kFixedHalf), fixAdd(y, kFixedOne) - (y == top)};
         }
-        emitInPieces(outline);
+        forEachConvexPiece(outline, ge_ClipToPaintClip);
     }
     writer.strokeTrapMode = false;
 }
@@ -164,9 +132,9 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
     if (firstEdge.y < kStripRise && stripRows >= 3) {
         ge_ClipToPaintClip(longStrip(corner, firstEdge, secondEdge));
     } else if (firstEdge.y < kStripRise) {
-        emitInPieces(flatStripOutline(corner, firstEdge, secondEdge));
+        forEachConvexPiece(flatStripOutline(corner, firstEdge, secondEdge), ge_ClipToPaintClip);
     } else {
-        emitInPieces(sweptOutline(corner, firstEdge, secondEdge));
+        forEachConvexPiece(sweptOutline(corner, firstEdge, secondEdge), ge_ClipToPaintClip);
     }
     writer.strokeTrapMode = false;
 }

@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
-#include "base/fixed.h"
+#include "base/geometry.h"
 #include "base/owners.h"
 
 namespace vesk {
@@ -23,6 +24,20 @@ struct PenStamp {
     bool inUse = false;
     int pageSerial = 0;
     PenStamp* pNext = nullptr;
+};
+
+// A line across a stamp, of which it keeps the side that `inward` points to. A round join close to a butt end is cut
+// along the end, so that it does not round the end.
+struct StampCut {
+    FixedPoint through, inward;
+};
+
+struct StampCuts {
+    std::array<StampCut, 2> cuts{};
+    uint8_t count = 0;
+
+    void add(const StampCut& cut) { cuts[count++] = cut; }
+    std::span<const StampCut> span() const { return std::span(cuts).first(count); }
 };
 
 }  // namespace vesk

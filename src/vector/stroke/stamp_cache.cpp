@@ -145,13 +145,13 @@ const PenStamp* vector_FindPenStamp() {
 
 }  // namespace
 
-void vector_PutStamp(FixedPoint centre) {
+void vector_PutStamp(FixedPoint centre, const StampCuts& cuts) {
     if (std::exchange(stamps.roundShape, false)) stamps.current = vector_FindPenStamp();
     if (!stamps.current) return;
     const FixedPoint half = {stamps.current->width * kFixedHalf, stamps.current->height * kFixedHalf};
     const FixedPoint first = centre - half + FixedPoint{kFixedHalf, kFixedHalf};
     const FixedPoint last = centre + half;
-    ge_EmitStamp({first.x, first.y, last.x, last.y}, *stamps.current);
+    ge_EmitStamp({first.x, first.y, last.x, last.y}, *stamps.current, cuts);
 }
 
 void vector_ForgetCurrentStamp() { stamps.roundShape = true; }

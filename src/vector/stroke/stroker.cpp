@@ -1,5 +1,7 @@
 #include "vector/stroke/stroker.h"
 
+#include <optional>
+
 #include "vector/clip/paint_clip.h"
 #include "vector/stroke/emitters.h"
 #include "vector/stroke/pen.h"
@@ -21,6 +23,23 @@ LineJoin penJoin() {
     return graphicsState.lineJoin == LineJoin::bevel && pen.narrowForBevels ? LineJoin::none : graphicsState.lineJoin;
 }
 
+// Where a stretch of the stroke ends in a cap.
+struct StrokeEnd {
+    FixedPoint at, normal;
+    FixedPoint outward;  // along the stroke, out of it
+};
+
+// A round join puts the pen's whole disc on the joint, and where the stroke ends in a butt or triangle cap less than
+// the pen's half width after a joint, or began as close before it, the disc would round the end off. For such a pen
+// each subpath is walked twice: the first walk draws nothing and notes where its stretches end, and the second cuts
+// the discs of the joins near an end along the end.
+struct EndsAhead {
+    Array<StrokeEnd> ends;  // in the order of the walk
+    bool startIsEnd = false;
+    bool closesJoined = false;  // the last stretch goes on through the start into the first
+    bool complete = true;       // false where memory ran out while they were noted
+};
+
 // The walk along one subpath.
 struct Walk {
     EdgeTable* fillEdges = nullptr;
@@ -34,6 +53,10 @@ struct Walk {
     Direction first{}, last{};
     DashPhase dash = pen.solidPen ? DashPhase{} : pen.dash.start;
     bool atDashBoundary = false;  // the last segment ended exactly where its element did
+    EndsAhead* endsAhead = nullptr;
+    bool noting = false;                    // the first of the two walks
+    size_t nextEnd = 0;                     // the first end of endsAhead that the walk has not reached
+    std::optional<StrokeEnd> stretchStart;  // where the stretch being drawn began with a cap
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
     // At the start of the subpath; an element that ends right there draws nothing beyond it.
@@ -74,6 +97,20 @@ void emitBody(FixedPoint from, FixedPoint to, const Direction& direction, bool s
     if (endCap) emitCap(cap, to, normal, direction.cap);
 }
 
+void noteEnd(Walk& walk, const StrokeEnd& end) {
+    walk.endsAhead->complete = walk.endsAhead->complete && walk.endsAhead->ends.push(end);
+}
+
+// A piece of the stroke's body, which the first of two walks only notes.
+void drawPiece(Walk& walk, FixedPoint from, FixedPoint to, const Direction& direction, bool startCap, bool endCap) {
+    if (walk.endsAhead) {
+        if (startCap) walk.stretchStart = StrokeEnd{from, direction.normal, -direction.cap};
+        if (endCap && walk.noting) noteEnd(walk, {to, direction.normal, direction.cap});
+        walk.nextEnd += endCap;
+    }
+    if (!walk.noting) emitBody(from, to, direction, startCap, endCap);
+}
+
 // Where the outer edges of the two segments meet.
 void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, FixedPoint before, FixedPoint after) {
     const auto cross = [](FixedPoint a, FixedPoint b) { return fixSub(ge_FixMul(a.x, b.y), ge_FixMul(a.y, b.x)); };
@@ -98,10 +135,34 @@ void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, 
     vector_EmitQuadrilateral(joint, outerBefore, {toInt(tip.x), toInt(tip.y)}, outerAfter);
 }
 
+StampCut cutAlong(const StrokeEnd& end) {
+    FixedPoint inward = {-end.normal.y, end.normal.x};
+    if (int64_t(inward.x) * end.outward.x + int64_t(inward.y) * end.outward.y > 0) inward = -inward;
+    return {end.at, inward};
+}
+
+void putJoinStamp(const Walk& walk, FixedPoint joint) {
+    StampCuts cuts;
+    // A dash that ends right on the joint has its join all the same, and whole.
+    const bool endsHere = walk.atDashBoundary && !walk.dash.dashOn;
+    if (walk.endsAhead && walk.endsAhead->complete && !endsHere) {
+        const double reach = (double(pen.strokeWidth) * pen.widestScale / 2 + 1) * kFixedOne;
+        const auto near = [&](const StrokeEnd& end) {
+            return std::hypot(double(end.at.x) - joint.x, double(end.at.y) - joint.y) < reach;
+        };
+        const std::span<const StrokeEnd> ends = walk.endsAhead->ends.span();
+        const StrokeEnd* next = walk.nextEnd < ends.size() ? &ends[walk.nextEnd] : nullptr;
+        if (!next && walk.endsAhead->closesJoined && !ends.empty()) next = &ends[0];
+        if (walk.stretchStart && near(*walk.stretchStart)) cuts.add(cutAlong(*walk.stretchStart));
+        if (next && near(*next)) cuts.add(cutAlong(*next));
+    }
+    vector_PutStamp(joint, cuts);
+}
+
 void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     const Fixed turn = after.angle - before.angle;
     const Fixed interior = std::abs(kPi - std::abs(turn));
-    if (interior <= kAngleTolerance) return walk.join == LineJoin::round ? vector_PutStamp(joint) : void();
+    if (interior <= kAngleTolerance) return walk.join == LineJoin::round ? putJoinStamp(walk, joint) : void();
     if (kPi - interior <= kAngleTolerance) return;
 
     const bool outerIsNormal = (turn < 0 && turn >= -kPi) || turn > kPi;
@@ -116,7 +177,7 @@ void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const
     if (walk.join == LineJoin::bevel || distance < 5 * kFixedOne - 1 || (walk.join == LineJoin::miter && tooSharp)) {
         vector_EmitTriangle(outerBefore, joint, outerAfter);
     } else if (walk.join == LineJoin::round) {
-        vector_PutStamp(joint);
+        putJoinStamp(walk, joint);
     } else {
         emitMiter(joint, outerBefore, outerAfter, before.heading, after.heading);
     }
@@ -124,7 +185,7 @@ void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const
 
 // Without a join, round and triangle caps stand in for one.
 void connect(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
-    if (pen.thinPen) return;
+    if (pen.thinPen || walk.noting) return;
     if (walk.join != LineJoin::none) return emitJoin(walk, joint, before, after);
     const LineCap cap = graphicsState.lineCap;
     if (cap == LineCap::round || cap == LineCap::triangle) emitCap(cap, joint, before.normal, before.cap);
@@ -167,7 +228,7 @@ void walkDashes(Walk& walk, FixedPoint to, const Direction& direction, bool star
 
     // A pattern that repeats within a pixel leaves no gap, and stepping through it could take for ever.
     const bool vanishes = double(pen.dash.period) * std::max(std::fabs(step.x), std::fabs(step.y)) < kFixedHalf;
-    if (vanishes) return emitBody(from, to, direction, false, false);
+    if (vanishes) return drawPiece(walk, from, to, direction, false, false);
 
     const auto length = int64_t(direction.length);
     const Stretch seen = stretchNearClip(from, step, double(length));
@@ -179,14 +240,14 @@ void walkDashes(Walk& walk, FixedPoint to, const Direction& direction, bool star
     DashPhase& dash = walk.dash;
     for (; travelled + dash.dashRemain < length && !memoryState.memFailed; dash = pen.dash.after(dash)) {
         travelled += dash.dashRemain;
-        if (dash.dashOn) emitBody(pieceStart, pointAt(travelled), direction, startCap, true);
+        if (dash.dashOn) drawPiece(walk, pieceStart, pointAt(travelled), direction, startCap, true);
         travelled += unseenLength(travelled, length, seen);
         pieceStart = pointAt(travelled);
         startCap = true;
     }
     dash.dashRemain -= length - travelled;
     walk.atDashBoundary = dash.dashRemain == 0;
-    if (dash.dashOn) emitBody(pieceStart, to, direction, startCap, walk.atDashBoundary);
+    if (dash.dashOn) drawPiece(walk, pieceStart, to, direction, startCap, walk.atDashBoundary);
     if (walk.atDashBoundary) dash = pen.dash.after(dash);
 }
 
@@ -206,12 +267,14 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
     if (!walk.hasDrawn) {
         walk.first = direction;
         walk.firstEnd = to;
+        if (walk.endsAhead && walk.endsAhead->startIsEnd)
+            walk.stretchStart = StrokeEnd{walk.previous, direction.normal, -direction.cap};
     } else if (walk.arrivesOn()) {
         connect(walk, walk.previous, walk.last, direction);
     }
     const bool dashBeginsHere = std::exchange(walk.atDashBoundary, false) && walk.dash.dashOn;
     if (pen.solidPen) {
-        if (paintsBody) emitBody(walk.previous, to, direction, false, false);
+        if (paintsBody) drawPiece(walk, walk.previous, to, direction, false, false);
     } else {
         walkDashes(walk, to, direction, dashBeginsHere);
     }
@@ -221,11 +284,16 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
 }
 
 // The caps of a subpath's two ends, or one round dot where the two meet.
-void capEnds(const Walk& walk) {
+void capEnds(Walk& walk) {
     if (pen.thinPen) return;
     const LineCap cap = graphicsState.lineCap;
     const bool startCap = pen.solidPen || pen.dash.start.dashOn;
     const bool endCap = walk.dash.dashOn && !walk.atDashBoundary;
+    if (walk.noting) {
+        walk.endsAhead->startIsEnd = walk.hasDrawn && startCap;
+        if (walk.hasDrawn && endCap) noteEnd(walk, {walk.previous, walk.last.normal, walk.last.cap});
+        return;
+    }
     if (cap == LineCap::round && sameCell(walk.start, walk.previous)) {
         if (startCap || endCap) vector_PutStamp(walk.previous);
     } else if (walk.hasDrawn) {
@@ -244,6 +312,7 @@ void closeSubpath(Walk& walk) {
     addFillEdge(walk, walk.start);
     walk.isOpen = false;
     if (!walk.hasDrawn || !walk.arrivesOn() || !walk.leavesOn()) return capEnds(walk);
+    if (walk.endsAhead) walk.endsAhead->closesJoined = true;
     if (walk.previous != walk.firstEnd) connect(walk, walk.start, walk.last, walk.first);
 }
 
@@ -265,6 +334,26 @@ LineJoin joinAt(std::span<const PathPoint> points, size_t index) {
     return onCurve && graphicsState.lineJoin == LineJoin::none ? LineJoin::bevel : penJoin();
 }
 
+// From the point after the subpath's move-to to the point before the next.
+void walkSubpath(Walk& walk, std::span<const PathPoint> points, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; i += isCurve(points[i].kind) ? 3 : 1) {
+        walk.join = joinAt(points, i);
+        switch (points[i].kind) {
+            case PointKind::moveTo: break;
+            case PointKind::lineTo: lineTo(walk, toFixed(points[i].at)); break;
+            case PointKind::close: closeSubpath(walk); break;
+            default: {
+                const Cubic<Fixed> curve = curveAt(points, i);
+                const Fixed flatness = vector_CurveFlatness(curve);
+                walk.onFineCurve = flatness == kFineFlatness;
+                vector_FlattenBezier(curve, flatness, [&](FixedPoint to) { lineTo(walk, to); });
+                walk.onFineCurve = false;
+            }
+        }
+    }
+    finishSubpath(walk);
+}
+
 void strokeMitredRect(const FixedBox& box) {
     const Fixed half = vector_PenOffset({0, 0}, {kFixedOne, 0}).cap.x;
     const FixedPoint outward = {half, half};
@@ -278,27 +367,31 @@ void strokeMitredRect(const FixedBox& box) {
 }  // namespace
 
 void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
-    Walk walk;
     const std::span<const PathPoint> points = path.points();
-    for (size_t i = 0; i < points.size(); i += isCurve(points[i].kind) ? 3 : 1) {
-        walk.join = joinAt(points, i);
-        switch (points[i].kind) {
-            case PointKind::moveTo:
-                finishSubpath(walk);
-                walk = walkFrom(toFixed(points[i].at), fillEdges);
-                break;
-            case PointKind::lineTo: lineTo(walk, toFixed(points[i].at)); break;
-            case PointKind::close: closeSubpath(walk); break;
-            default: {
-                const Cubic<Fixed> curve = curveAt(points, i);
-                const Fixed flatness = vector_CurveFlatness(curve);
-                walk.onFineCurve = flatness == kFineFlatness;
-                vector_FlattenBezier(curve, flatness, [&](FixedPoint to) { lineTo(walk, to); });
-                walk.onFineCurve = false;
-            }
+    const LineCap cap = graphicsState.lineCap;
+    const bool cutsJoins =
+        !pen.thinPen && penJoin() == LineJoin::round && (cap == LineCap::butt || cap == LineCap::triangle);
+    for (size_t begin = 0; begin < points.size();) {
+        size_t end = begin;
+        do {
+            end += isCurve(points[end].kind) ? 3 : 1;
+        } while (end < points.size() && points[end].kind != PointKind::moveTo);
+        end = std::min(end, points.size());
+        // Points before the first move-to are walked from the origin, and give the fill no edges.
+        const bool moves = points[begin].kind == PointKind::moveTo;
+        Walk walk = moves ? walkFrom(toFixed(points[begin].at), fillEdges) : Walk{};
+        EndsAhead ends;
+        if (cutsJoins) {
+            Walk noting = walk;
+            noting.fillEdges = nullptr;
+            noting.endsAhead = &ends;
+            noting.noting = true;
+            walkSubpath(noting, points, begin + moves, end);
+            walk.endsAhead = &ends;
         }
+        walkSubpath(walk, points, begin + moves, end);
+        begin = end;
     }
-    finishSubpath(walk);
 }
 
 void vector_StrokeRect(const FixedBox& box) {
