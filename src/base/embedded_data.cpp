@@ -41,11 +41,19 @@ bool kernel_ReadData(std::span<uint8_t> destination) {
     return !input.endOfData;
 }
 
+// The block grows with the bytes as they arrive, so that a length announced far beyond the data costs no memory.
 Block<uint8_t> kernel_ReadDataBlock(size_t length, Subsystem outOfMemoryIn) {
-    Block<uint8_t> block = Block<uint8_t>::allocate(length);
-    if (!block) error_OutOfMemory(outOfMemoryIn);
-    if (!kernel_ReadData(block.span())) return {};
-    return block;
+    Block<uint8_t> block = Block<uint8_t>::allocate(std::min(length, kReadPiece));
+    for (size_t done = 0; block;) {
+        if (!kernel_ReadData(block.span().subspan(done))) return {};
+        done = block.size();
+        if (done == length) return block;
+        Block<uint8_t> larger = Block<uint8_t>::allocate(std::min(length, 2 * done));
+        if (larger) std::ranges::copy(block.span(), larger.data());
+        block = std::move(larger);
+    }
+    error_OutOfMemory(outOfMemoryIn);
+    return {};
 }
 
 void vector_SwapBytePairs(std::span<uint8_t> bytes) {

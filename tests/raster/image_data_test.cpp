@@ -142,6 +142,25 @@ TEST(ImageData, BlocksAndSeedRowsMayOutgrowEveryWorkBuffer) {
     EXPECT_EQ(pixelsOf(withBlock(begun({{65535, 1}, {2, 1}}, inSpace(kRgb)), 0, 1, kDeltaRow, {0, 0})), greys({0, 0}));
 }
 
+// A block is held in memory that grows with its bytes as they arrive: its bytes come through whole however large it
+// grows, and a length announced far beyond the data that follows costs no more than one the size of a piece read.
+TEST(ImageData, ABlockTakesMemoryAsItsBytesArrive) {
+    Bytes literalAtTheEnd(300000, 128);
+    literalAtTheEnd.insert(literalAtTheEnd.end(), {1, 7, 9});
+    EXPECT_EQ(pixelsOf(withBlock(begun({{2, 1}}), 0, 1, kPackBits, literalAtTheEnd)), greys({7, 9}));
+
+    const auto usedAtTheEnd = [](const Bytes& length) {
+        Job job = begun({{4, 4}});
+        job.op(Op::ReadImage,
+               {{Id::StartLine, uint16(0)}, {Id::BlockHeight, uint16(4)}, {Id::CompressMode, ubyte(kPackBits)}});
+        job.raw(length).raw(Bytes(16, 0));
+        int64_t used = 0;
+        run(job, {.atEndOfInput = [&] { used = memBudget.used; }});
+        return used;
+    };
+    EXPECT_EQ(usedAtTheEnd({0xFA, 0, 0, 0, 0x50}), usedAtTheEnd({0xFA, 0, 0, 1, 0}));
+}
+
 TEST(ImageData, AJpegBlockMustBeWholeAndFitItsRows) {
     const Bytes flat(3 * 40 * 9, 128);
     Bytes jpeg(2000);
