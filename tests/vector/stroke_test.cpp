@@ -306,6 +306,13 @@ TEST(Stroke, RoundJoinStopsAtANearButtEnd) {
                 const Shape visible = shape & clip.visible;
                 if (visible(400 + dx, 300) < 2) continue;  // the clip hides the joint
                 EXPECT_TRUE(covers(stroked(job, points), visible, 2)) << clip.name << " " << &c - cases << " " << dx;
+                // The stroke of a filled path waits for the fill, and keeps its cuts meanwhile.
+                Job together = job;
+                polyline(together.brush(200, 0, 0), points).op(Op::PaintPath);
+                Job apart = job;
+                polyline(apart.brush(200, 0, 0).noPen(), points).op(Op::PaintPath);
+                polyline(apart.noBrush().pen(0, 0, 0), points).op(Op::PaintPath);
+                EXPECT_EQ(print(together), print(apart)) << clip.name << " " << &c - cases << " " << dx;
             }
         }
     }
