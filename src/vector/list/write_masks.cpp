@@ -164,7 +164,7 @@ bool writeCut(const MaskObject& mask, std::span<const StampCut> cuts) {
     if (!cutsSome) return writeMask(mask);
     if (count < 3) return true;
     std::array<FixedPoint, 8> vertices;
-    std::ranges::transform(outline, vertices.begin(), [](Point<double> p) {
+    std::ranges::transform(std::span(outline).first(count), vertices.begin(), [](Point<double> p) {
         return FixedPoint{toInt(std::round(p.x * kFixedOne)), toInt(std::round(p.y * kFixedOne))};
     });
     return writeInPieces(mask,
