@@ -2,14 +2,10 @@
 
 #include "base/hooks.h"
 #include "text/lifecycle.h"
-#include "vector/list/writer.h"
 
 namespace vesk {
 
-void text_ResetPen() {
-    textState.textPen = {100, 200};
-    writer.glyphPlacing = false;
-}
+void text_ResetPen() { textState.textPen = {100, 200}; }
 
 void text_ResetScaleState() { textState.scaleState = {}; }
 

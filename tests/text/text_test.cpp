@@ -189,7 +189,7 @@ TEST(Text, ClipThatHidesNothingLeavesTheGlyphAsItIs) {
         Job job = withFont(noise(0, -1, 100, 400)).brush(40, 200, 90).rectangle(50, 50, 300, 700);
         return print(job.raw(clip.bytes).brush(200, 30, 160).rop(0x5A).moveTo(100, 150).raw(show("A")));
     };
-    constexpr Rgb background = 0x5AC828, exclusiveOred = 0xFAD6E0;
+    constexpr Rgb exclusiveOred = 0xFAD6E0;
     const PrintedPage whole = printed({});
     ASSERT_GT(whole.count(exclusiveOred), 1000);
     const Job clips[] = {
@@ -197,17 +197,44 @@ TEST(Text, ClipThatHidesNothingLeavesTheGlyphAsItIs) {
         Job().polygon({20, 20, 700, 20, 700, 780, 20, 780}).clipToPath(),
         Job().clipRectangle(500, 100, 700, 600, true),
         Job().clipRectangle(60, 600, 700, 700, true),
+        Job().clipRectangle(500, 300, 700, 400, true),  // the strips beside it meet inside it
     };
     for (size_t i = 0; i < std::size(clips); ++i) EXPECT_EQ(printed(clips[i]), whole) << "case " << i;
+}
 
-    // Where the strips around an excluded rectangle meet inside the glyph, the pieces both paint the row they meet in.
-    PrintedPage twice = whole;
-    for (const int y : {300, 400}) {
-        for (int x = 0; x < whole.width; ++x) {
-            if (whole.at(x, y) == exclusiveOred) storeRgb(&twice.rgb[3 * size_t(y * whole.width + x)], background);
+// A clip keeps of a glyph the pixels that it keeps of a fill, and where the pieces of a glyph meet, each paints its own
+// pixels: inverting the page, the glyph paints just once what a fill under the clip paints.
+TEST(Text, ClipCutsAGlyphAsItCutsAFill) {
+    const auto glyphUnder = [](const Job& clip, int top) {
+        Job job = withFont(block(12, 16));
+        return print(job.raw(clip.bytes).rop(0x55).moveTo(50, top).raw(show("A")));
+    };
+    const Job clips[] = {
+        Job().clipRectangle(40, 200, 120, 300, true),   // across its top or bottom
+        Job().clipRectangle(55, 100, 300, 300, true),   // across its left side, and meeting inside it
+        Job().clipRectangle(500, 203, 700, 208, true),  // the strips beside it meet inside it
+        Job().polygon({0, 0, 400, 0, 400, 200, 30, 200, 0, 100}).clipToPath(),
+        Job().polygon({0, 200, 400, 200, 400, 500, 30, 500, 0, 400}).clipToPath(),
+        Job().polygon({0, 0, 55, 0, 55, 500, 30, 600, 0, 500}).clipToPath(),
+        Job().polygon({55, 0, 400, 0, 400, 500, 80, 600, 55, 500}).clipToPath(),
+        Job().polygon({0, 0, 58, 0, 58, 205, 400, 205, 400, 600, 0, 600}).clipToPath(),  // turning inside it
+    };
+    for (const int top : {190, 195, 200}) {
+        const PrintedPage whole = glyphUnder({}, top);
+        for (size_t i = 0; i < std::size(clips); ++i) {
+            Job flood = withFont(block(12, 16));
+            const PrintedPage visible = print(flood.raw(clips[i].bytes).rectangle(-10, -10, kSide + 10, kSide + 10));
+            PrintedPage expected = whole;
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    if (visible.tagAt(x, y) != 0) continue;
+                    storeRgb(&expected.rgb[3 * size_t(y * kSide + x)], kWhite);
+                    expected.tags[size_t(y * kSide + x)] = 0;
+                }
+            }
+            EXPECT_EQ(glyphUnder(clips[i], top), expected) << "clip " << i << " top " << top;
         }
     }
-    EXPECT_EQ(printed(Job().clipRectangle(500, 300, 700, 400, true)), twice);
 }
 
 TEST(Text, SourceTransparencyDoesNotHideGlyphs) {

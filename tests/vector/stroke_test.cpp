@@ -429,6 +429,36 @@ TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));
 }
 
+// A clip keeps of a pen stamp the pixels that it keeps of a fill, each painted once: inverting the page, dots across
+// the upright and level edges of each kind of clip paint just what the whole dots paint where a fill under the clip
+// paints.
+TEST(Stroke, ClipCutsAStampAsItCutsAFill) {
+    const auto dotsOn = [](Job job) {
+        job = withPen(job, 41, roundCap).rop(0x55);
+        for (const auto& [x, y] : {std::pair{300, 130}, {200, 300}, {150, 450}, {90, 600}, {300, 300}, {150, 300}})
+            polyline(job, {x, y, x, y}).op(Op::PaintPath);
+        return print(job);
+    };
+    const Coordinates ell = {0, 0, 300, 0, 300, 300, 150, 300, 150, 600, 0, 600};
+    const Job clips[] = {Job::onPage().clipRectangle(150, 130, 300, 600),
+                         Job::onPage().clipRectangle(150, 130, 300, 600, true), Job::onPage().polygon(ell).clipToPath(),
+                         Job::onPage().polygon(ell).clipToPath(true)};
+    const PrintedPage whole = dotsOn(Job::onPage());
+    for (const Job& clip : clips) {
+        Job flood = clip;
+        const PrintedPage visible = print(flood.noPen().rectangle(-10, -10, 710, 910));
+        PrintedPage expected = whole;
+        for (int y = 0; y < whole.height; ++y) {
+            for (int x = 0; x < whole.width; ++x) {
+                if (visible.tagAt(x, y) != 0) continue;
+                storeRgb(&expected.rgb[3 * size_t(y * whole.width + x)], kWhite);
+                expected.tags[size_t(y * whole.width + x)] = 0;
+            }
+        }
+        EXPECT_EQ(dotsOn(clip), expected) << &clip - clips;
+    }
+}
+
 TEST(Stroke, StampsAreTaggedAsMasks) {
     const PrintedPage page = stroked(withPen(Job::onPage(), 40, roundCap), {100, 100, 300, 100});
     EXPECT_EQ(page.tagAt(90, 100), 3);

@@ -4,7 +4,6 @@
 #include "text/glyphs/glyph_build.h"
 #include "text/text_state.h"
 #include "vector/list/write_masks.h"
-#include "vector/list/writer.h"
 
 namespace vesk {
 namespace {
@@ -17,9 +16,7 @@ constexpr Box<int64_t> kFixedRange{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
 bool text_DrawChar(uint16_t code) {
     CachedGlyph* glyph = font_GetGlyph(code);
     if (!glyph) return false;
-    writer.glyphPlacing = true;
     text_PlaceGlyph(*glyph);
-    writer.glyphPlacing = false;
     return true;
 }
 

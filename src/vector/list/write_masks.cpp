@@ -23,24 +23,30 @@ void addOperands(CommandWords& command, const MaskObject& mask) {
                  highWord(mask.curMaskObject)});
 }
 
+// A piece paints what a fill of it would paint: each row that its bottom lies in, from the pixel whose middle is the
+// first on or right of the left side to the last left of the right side. A fill refuses a piece within a row or
+// thinner than half a pixel, so pieces that meet share no pixel and a clip's edge keeps the pixels that it keeps for a
+// fill. The players paint a mask's piece from the column of its left x to that of its right, both included, so both
+// sides move in by half a pixel.
 bool writePiece(const FillTrapezoid& given) {
-    const MaskObject& mask = *beingCut;
-    // An object of a single row or column has no extent to lose.
-    if (staysInOneRow(given) && mask.box.top != mask.box.bottom) return true;
-    if (isSliver(given) && mask.box.left != mask.box.right) return true;
-
-    // A glyph's rows are inclusive, and the first row of a band belongs to the piece below.
+    if (staysInOneRow(given) || isSliver(given)) return true;
     FillTrapezoid piece = given;
-    const bool endsAtBandEdge =
-        piece.yBottom % pixelsToFixed(page.linesPerBand) == 0 && piece.yBottom < mask.box.bottom;
-    if (writer.glyphPlacing && endsAtBandEdge && paintClip.paintClipMode == PaintClipMode::region) --piece.yBottom;
+    for (Fixed* x : {&piece.left.top, &piece.left.bottom}) *x = fixAdd(*x, kFixedHalf);
+    for (Fixed* x : {&piece.right.top, &piece.right.bottom}) *x = fixSub(*x, kFixedHalf);
 
+    const MaskObject& mask = *beingCut;
     TrapezoidOwner owner;
     owner.header.add({markedCommand(mask.isGlyph ? DL_GLYPH_TRAPS : DL_STAMP_TRAPS)});
     addOperands(owner.header, mask);
     owner.content |= mask.isGlyph ? kBandHasMask : 0;
     owner.extraCost = mask.unpackCost;
-    return ge_WriteTrapezoid(piece, owner, writer.glyphPlacing);
+    return ge_WriteTrapezoid(piece, owner);
+}
+
+// The object's pixels as the box that a fill of them would have.
+FixedBox fillBoxOf(const MaskObject& mask) {
+    const PixelBox pixels = wholeParts(mask.box);
+    return pixelsToFixed(PixelBox{pixels.left, pixels.top, pixels.right + 1, pixels.bottom + 1});
 }
 
 bool writeRectPiece(const FixedBox& box) { return writePiece(trapezoidOfBox(box)); }
@@ -60,15 +66,15 @@ bool writeInPieces(const MaskObject& mask, Cut&& cut) {
 }
 
 bool writeUnderClip(const MaskObject& mask) {
+    const FixedBox box = fillBoxOf(mask);
     return writeInPieces(mask, [&] {
         const auto cutByStrip = [&](const FixedBox& strip) {
-            const FixedBox visible = intersection(strip, mask.box);
+            const FixedBox visible = intersection(strip, box);
             return isEmpty(visible) || writePiece(trapezoidOfBox(visible));
         };
-        const auto cutByRegion = [&](const RegionTrapezoid& part) { return ge_ClipTrapezoid(part, mask.box); };
-        return paintClip.paintClipMode == PaintClipMode::region
-                   ? ge_WalkRegion(*pathBlock.clipRegion, mask.box, cutByRegion)
-                   : std::ranges::all_of(paintClip.boxes(), cutByStrip);
+        const auto cutByRegion = [&](const RegionTrapezoid& part) { return ge_ClipTrapezoid(part, box); };
+        return paintClip.paintClipMode == PaintClipMode::region ? ge_WalkRegion(*pathBlock.clipRegion, box, cutByRegion)
+                                                                : std::ranges::all_of(paintClip.boxes(), cutByStrip);
     });
 }
 
@@ -88,23 +94,11 @@ bool writeWhole(const MaskObject& mask) {
     });
 }
 
-// Where two pieces of a glyph meet inside it, both paint the row they meet in, which a raster operation that reads the
-// destination shows; only at a band edge does the upper piece of a region stop a row short. A region that hides nothing
-// of a box holds one box around it in each row, and its rows are the bands or a single one, so its pieces meet at band
-// edges alone. The strips around an excluded rectangle meet at the rectangle's top and bottom.
-bool glyphPiecesMeetOutsideIt(const FixedBox& box) {
-    if (paintClip.paintClipMode == PaintClipMode::region) return true;
-    const auto outside = [&](Fixed y) { return y <= box.top || y >= box.bottom; };
-    return std::ranges::all_of(paintClip.boxes(),
-                               [&](const FixedBox& strip) { return outside(strip.top) && outside(strip.bottom); });
-}
-
-// A pen stamp or glyph of which the clip hides nothing, and whose pieces would each paint their rows once, is written
-// as it is without a clip; the pieces would paint just what the whole paints. Nearly all text and strokes under a
-// producer's clip to the page, which is kept as a region, go this way.
+// A pen stamp or glyph of which the clip hides nothing is written as it is without a clip; its pieces would paint just
+// what the whole paints. Nearly all text and strokes under a producer's clip to the page, which is kept as a region, go
+// this way.
 bool writeMask(const MaskObject& mask) {
-    const bool whole = paintClip.paintClipMode == PaintClipMode::insideRectangle ||
-                       (ge_ClipHidesNothingOf(mask.box) && (!mask.isGlyph || glyphPiecesMeetOutsideIt(mask.box)));
+    const bool whole = paintClip.paintClipMode == PaintClipMode::insideRectangle || ge_ClipHidesNothingOf(mask.box);
     return whole ? writeWhole(mask) : writeUnderClip(mask);
 }
 
@@ -137,16 +131,14 @@ size_t keptPart(Outline& outline, size_t count, const KeptSide& side) {
     return keptCount;
 }
 
-// A cut stamp keeps the pixels whose centres lie on the kept side of every cut. Its pieces are sampled at the bottom of
-// each row and paint from the column of their left x to that of their right, ends included; so each cut moves down by
-// half a pixel, and by half a pixel into the side that it keeps. Only cuts that take some pixel away are made.
+// A cut stamp keeps the pixels whose middles lie on the kept side of every cut. Its pieces are sampled at the bottom
+// of each row, so each cut moves down by half a pixel. Only cuts that take some pixel away are made.
 bool writeCut(const MaskObject& mask, std::span<const StampCut> cuts) {
     const PixelBox pixels = wholeParts(mask.box);
     const double left = pixels.left, top = pixels.top, right = pixels.right + 1.0, bottom = pixels.bottom + 1.0;
     const std::array<Point<double>, 4> centres = {
         {{left + 0.5, top + 0.5}, {right - 0.5, top + 0.5}, {right - 0.5, bottom - 0.5}, {left + 0.5, bottom - 0.5}}};
-    // The outline reaches a pixel beyond the stamp on either side, since the stamp's own box bounds what it paints.
-    Outline outline = {{{left - 1, top}, {right + 1, top}, {right + 1, bottom}, {left - 1, bottom}}};
+    Outline outline = {{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
     size_t count = 4;
     bool cutsSome = false;
     for (const StampCut& cut : cuts) {
@@ -157,7 +149,6 @@ bool writeCut(const MaskObject& mask, std::span<const StampCut> cuts) {
         if (kept == 0) return true;
         if (kept == std::ssize(centres)) continue;
         cutsSome = true;
-        side.through.x += cut.inward.x > 0 ? 0.5 : cut.inward.x < 0 ? -0.5 : 0;
         side.through.y += 0.5;
         count = keptPart(outline, count, side);
     }

@@ -34,20 +34,6 @@ Point<Fixed> spanOfRow(const FillTrapezoid& trapezoid, int row) {
     return {std::max(std::min(sideX(trapezoid.left, depth), right), 0), std::max(right, 0)};
 }
 
-// A trapezoid whose rows are taken as given keeps the x of its true top and bottom, and the players join the two by
-// one step per row. Where a band edge cuts it, each cut takes the x that this step reaches at its row, so that the
-// parts paint the same rows as the whole trapezoid would inside one band.
-Point<Fixed> steppedSpanOfRow(const FillTrapezoid& trapezoid, int row) {
-    const int rows = wholePart(trapezoid.yBottom) - wholePart(trapezoid.yTop);
-    // The ends as the list holds them, from 0 up.
-    const auto at = [&](const TrapezoidSide& side) {
-        const int64_t top = std::max(side.top, 0);
-        const int64_t step = stepOver(std::max(side.bottom, 0) - top, rows);
-        return Fixed(std::clamp<int64_t>(top + (row - wholePart(trapezoid.yTop)) * step, 0, INT32_MAX));
-    };
-    return {at(trapezoid.left), at(trapezoid.right)};
-}
-
 [[gnu::always_inline]] inline void addCost(int band, int64_t widths, int64_t rows, int64_t extra) {
     int64_t& cost = displayLists.bands[band].renderCost;
     const int64_t area = wordCeiling(widths) * rows >> 10;
@@ -86,8 +72,8 @@ struct PartForm {
 }
 
 // Both ways in below take this inline, so that a plain fill is written as what it is known to be.
-[[gnu::always_inline]] inline bool writeTrapezoid(const FillTrapezoid& given, const PartForm& form, bool rowsAsGiven) {
-    const FillTrapezoid trapezoid = rowsAsGiven ? given : sampledAtRowBottoms(given);
+[[gnu::always_inline]] inline bool writeTrapezoid(const FillTrapezoid& given, const PartForm& form) {
+    const FillTrapezoid trapezoid = sampledAtRowBottoms(given);
     const int topRow = wholePart(trapezoid.yTop);
     const int bottomRow = wholePart(trapezoid.yBottom);
     const auto ownSpan = [](Fixed left, Fixed right) { return Point<Fixed>{std::max(left, 0), std::max(right, 0)}; };
@@ -100,12 +86,9 @@ struct PartForm {
         });
     }
 
-    const bool stepped = form.longForm && rowsAsGiven;
-    const auto cutAt = [&](int row) { return stepped ? steppedSpanOfRow(trapezoid, row) : spanOfRow(trapezoid, row); };
     return ge_ForEachBand(topRow, bottomRow, form.content, [&](int band, int first, int last) {
-        const bool whole = first == topRow && last == bottomRow;
-        const Point<Fixed> top = first == topRow ? ownTop : cutAt(first);
-        const Point<Fixed> bottom = last == bottomRow && (whole || !stepped) ? ownBottom : cutAt(last);
+        const Point<Fixed> top = first == topRow ? ownTop : spanOfRow(trapezoid, first);
+        const Point<Fixed> bottom = last == bottomRow ? ownBottom : spanOfRow(trapezoid, last);
         return writePart(band, first, last, top, bottom, form);
     });
 }
@@ -114,15 +97,14 @@ struct PartForm {
 // is kept apart from the refusals before it, so that the many pieces that they refuse pay for none of it.
 [[gnu::flatten, gnu::noinline]] bool writeFillTrapezoid(const FillTrapezoid& trapezoid) {
     const uint32_t header[] = {markedCommand(DL_TRAPEZOIDS)};
-    return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true}, false);
+    return writeTrapezoid(trapezoid, {header, kBandHasVector, 0, true});
 }
 
 }  // namespace
 
-bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner, bool rowsAsGiven) {
+bool ge_WriteTrapezoid(const FillTrapezoid& given, const TrapezoidOwner& owner) {
     const std::span<const uint32_t> header = owner.header.span();
-    return writeTrapezoid(given, {header, owner.content, owner.extraCost, dlOpcode(header[0]) == DL_TRAPEZOIDS},
-                          rowsAsGiven);
+    return writeTrapezoid(given, {header, owner.content, owner.extraCost, dlOpcode(header[0]) == DL_TRAPEZOIDS});
 }
 
 // A part of a stroke body paints its right end, so a narrow one still paints a pixel.

@@ -13,9 +13,8 @@ struct TrapezoidOwner {
     int64_t extraCost = 0;
 };
 
-// Rows are inclusive. `rowsAsGiven` is for strokes and glyphs; otherwise a row is painted where the trapezoid covers
-// its bottom. False when memory ran out.
-bool ge_WriteTrapezoid(const FillTrapezoid& trapezoid, const TrapezoidOwner& owner, bool rowsAsGiven);
+// A row is painted where the trapezoid covers its bottom. False when memory ran out.
+bool ge_WriteTrapezoid(const FillTrapezoid& trapezoid, const TrapezoidOwner& owner);
 
 // Too low to reach another row, or narrower than half a pixel throughout.
 constexpr bool staysInOneRow(const FillTrapezoid& t) { return wholePart(t.yTop) == wholePart(t.yBottom); }

@@ -38,7 +38,6 @@ struct WriterState {
     uint32_t brushMarker = 0;
     bool groupMode = false;  // the brush is a raster pattern, so commands go into pattern groups
     RenderedTile* curTile = nullptr;
-    bool glyphPlacing = false;    // trapezoids are whole pixels with both ends included
     bool strokeTrapMode = false;  // trapezoids are parts of a stroke body
     bool bigStampNoCost = false;
     int bandHint = 0;  // the first band of the rows last looked up
