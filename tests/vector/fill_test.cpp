@@ -70,6 +70,27 @@ TEST(Fill, DenseTangleUnderBothRules) {
     }
 }
 
+// Two edges that cross on the page and reach far to either side of the crossing, with no level between where an edge
+// begins or ends: they lie further apart at the ends of the slice than a 16.16 value holds, and still cross where
+// they meet.
+TEST(Fill, LongEdgesCrossWhereTheyMeet) {
+    for (const int reach : {8000, 9000, 12000}) {
+        const Coordinates bowtie = {300 - reach, 300 - reach, 300 + reach, 300 + reach,
+                                    300 + reach, 300 - reach, 300 - reach, 300 + reach};
+        for (const ClipCase& clip : clipCases()) {
+            for (const bool evenOdd : {false, true}) {
+                Job job = clip.page;
+                job.noPen().op(Op::SetFillMode, Id::FillMode, ubyte(evenOdd)).polygon(bowtie).op(Op::PaintPath);
+                EXPECT_TRUE(covers(print(job), clip.visible & polygonShape(bowtie, evenOdd)))
+                    << reach << " " << clip.name << " " << evenOdd;
+            }
+        }
+        Job job = fillPage();
+        job.polygon(bowtie).clipToPath().rectangle(-10, -10, 700, 900);
+        EXPECT_TRUE(covers(print(job), polygonShape(bowtie))) << "clip " << reach;
+    }
+}
+
 // Trapezoids that follow one another in a band, with nothing else written between them, share one command up to its
 // largest count: a fill costs its bands five words a trapezoid. The second colour's paint state ends the lists of the
 // first.

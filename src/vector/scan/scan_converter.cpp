@@ -235,6 +235,15 @@ struct CrossingSearch {
     size_t measured;  // the edges measured at the bottom, from the left
 };
 
+// How much of the slice lies above the crossing of two neighbours that lie `apart` at its top and `reversed` the other
+// way round at its bottom. Edges far longer than the page can lie further apart than a Fixed holds; their share is
+// found in floating point.
+Fixed shareBeforeCrossing(int64_t apart, int64_t reversed) {
+    const int64_t whole = apart + reversed;
+    if (whole <= INT32_MAX) return ge_FixDiv(Fixed(apart), Fixed(whole));
+    return Fixed(double(apart) * kFixedOne / double(whole));
+}
+
 // Measures the edges at `bottom` while it looks for a crossing between neighbours. It stops at the first crossing that
 // is `near`, for which the slice comes out the same as for any crossing above it.
 CrossingSearch firstCrossing(Sweep& sweep, Fixed bottom, Fixed near) {
@@ -246,8 +255,8 @@ CrossingSearch firstCrossing(Sweep& sweep, Fixed bottom, Fixed near) {
         right.xAtBottom = edgeX(right.edge, bottom, sweep.tame);
         const ActiveEdge* const left = std::exchange(previous, &right);
         if (!left || right.xAtBottom >= left->xAtBottom) continue;
-        const Fixed apart = fixSub(right.x(), left->x());
-        const Fixed share = ge_FixDiv(apart, fixAdd(apart, fixSub(left->xAtBottom, right.xAtBottom)));
+        const Fixed share =
+            shareBeforeCrossing(int64_t(right.x()) - left->x(), int64_t(left->xAtBottom) - right.xAtBottom);
         crossing = std::min(crossing, fixAdd(sweep.y, std::max(ge_FixMul(fixSub(bottom, sweep.y), share), 16)));
     }
     return {crossing, i};
