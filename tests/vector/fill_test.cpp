@@ -365,6 +365,31 @@ TEST(ScanLines, ObeyEveryClip) {
     }
 }
 
+// Runs of a line that starts more than 32768 pixels left of the page, in units as coarse as 300 dpi or coarser, reach
+// into the page where they should.
+TEST(ScanLines, RunsFromFarLeftOfThePage) {
+    const auto wordLine = [](int x, int y, const std::vector<int>& pairs) {
+        return littleEndian<int16_t, int>({x, y, int(pairs.size() / 2)}) + Bytes{2} +
+               littleEndian<uint16_t, int>(pairs);
+    };
+    constexpr int start = -20000;  // units
+    for (const int s : {2, 10, 100}) {
+        const int reach = (400 - start * s) / s;  // to 400 pixels
+        const int gap = 50 / s + 1;
+        Bytes lines = {3};
+        for (int y = 50; y < 550; ++y) lines = std::move(lines) + wordLine(start, y, {0, reach, gap, 60000});
+        const int second = (start + reach + gap) * s;
+        const Shape runs = polygonShape(cornersOf(start * s, 50, (start + reach) * s + 1, 550)) |
+                           polygonShape(cornersOf(second, 50, 1000000, 550));
+        for (const ClipCase& clip : clipCases()) {
+            Job job = clip.page;
+            job.op(Op::SetPageScale, Id::PageScale, real32Xy(float(s), 1));
+            job.op(Op::BeginScan).op(Op::ScanLineRel, Id::NumberOfScanLines, uint16(500)).data(lines).op(Op::EndScan);
+            EXPECT_TRUE(covers(print(job), runs & clip.visible)) << clip.name << " " << s;
+        }
+    }
+}
+
 TEST(ScanLines, BlockLeftOpenOnANewPageKeepsTheBrushAndClipOfItsStart) {
     Bytes lines = {3};
     for (int y = 50; y < 550; ++y) lines = std::move(lines) + scanLine(40, y, {0, 200, 0, 240});

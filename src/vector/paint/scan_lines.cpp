@@ -86,11 +86,21 @@ void paintRun(const FixedBox& run) {
     }
 }
 
-FixedPoint lineStart(int16_t x, int16_t y) {
+// Positions along a line are 16.16 wide enough for a line that starts far off the page; only its runs are brought
+// into range.
+using WidePoint = Point<int64_t>;
+constexpr int64_t kFarthest = int64_t(1) << 60;
+
+int64_t wideFixed(double value) {
+    return std::isnan(value) ? 0 : int64_t(std::clamp(value * kFixedOne, -0x1p60, 0x1p60));
+}
+
+WidePoint lineStart(int16_t x, int16_t y) {
     const AffineMatrix& m = graphicsState.ctm;
     const FloatPoint device = {y * m.c + x * m.a + m.tx, x * m.b + y * m.d + m.ty};
-    if (x == INT16_MIN || y == INT16_MIN) return {pixelsToFixed(toInt(device.x)), pixelsToFixed(toInt(device.y))};
-    return toFixed(device);
+    if (x == INT16_MIN || y == INT16_MIN)
+        return {int64_t(toInt(device.x)) * kFixedOne, int64_t(toInt(device.y)) * kFixedOne};
+    return {wideFixed(device.x), wideFixed(device.y)};
 }
 
 int paintLine(ScanReader& reader) {
@@ -102,23 +112,23 @@ int paintLine(ScanReader& reader) {
     const AffineMatrix& m = graphicsState.ctm;
     // The runs lie along device x unless the page is turned a quarter, as BeginScan judged it.
     const bool level = !nearlyTurnsAxes(m);
-    const FixedPoint start = lineStart(int16_t(*x), int16_t(*y));
+    const WidePoint start = lineStart(int16_t(*x), int16_t(*y));
     const Fixed thickness = toFixed(level ? m.d : m.c);
-    const Fixed nearSide = level ? start.y : start.x;
+    const Fixed nearSide = saturate(level ? start.y : start.x);
     const Fixed farSide = fixAdd(nearSide, thickness > 0 ? thickness - kFixedOne : thickness + kFixedOne);
-    const auto advanced = [&](Fixed from, int units) {
-        return fixAdd(from, toFixed(float(units) * (level ? m.a : m.b)));
+    const auto advanced = [&](int64_t from, int units) {
+        return std::clamp(from + wideFixed(float(units) * (level ? m.a : m.b)), -kFarthest, kFarthest);
     };
 
-    Fixed end = level ? start.x : start.y;
+    int64_t end = level ? start.x : start.y;
     const size_t size = *pairType == kWordPairs ? 2 : 1;
     for (int pair = 0; pair < *pairCount; ++pair) {
         const std::optional<int> offset = reader.read(size), length = reader.read(size);
         if (!offset || !length) return 0;
-        const Fixed from = advanced(end, *offset);
+        const int64_t from = advanced(end, *offset);
         end = advanced(from, *length);
-        paintRun(level ? boxOfCorners<Fixed>({from, nearSide}, {end, farSide})
-                       : boxOfCorners<Fixed>({nearSide, from}, {farSide, end}));
+        paintRun(level ? boxOfCorners<Fixed>({saturate(from), nearSide}, {saturate(end), farSide})
+                       : boxOfCorners<Fixed>({nearSide, saturate(from)}, {farSide, saturate(end)}));
         if (memoryState.memFailed) return error_OutOfMemory();
     }
     return 1;
