@@ -47,11 +47,12 @@ TEST(Stroke, RoundPenUnderEveryClipAloneAndWithAFill) {
 TEST(Stroke, StrokeOfAFilledPathPaintsAsTheSameStrokeAlone) {
     std::mt19937 random(8);
     for (const ClipCase& clip : clipCases()) {
-        for (const int width : {1, 6, 9, 20}) {
+        for (const int width : {1, 6, 9, 20, 21}) {
             const Coordinates points = randomPoints(random, 6);
             const auto pen = [&](Job& job) -> Job& {
                 const Join join = width == 9 ? roundJoin : miter;
-                return job.pen(0, 0, 0).penWidth(width).op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(join));
+                job.pen(0, 0, 0).penWidth(width).op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(join));
+                return width == 21 ? job.op(Op::SetLineDash, {{Id::LineDashStyle, sint16Array({37, 11})}}) : job;
             };
             Job together = clip.page;
             pen(together.brush(200, 0, 0)).polygon(points).op(Op::PaintPath);
@@ -183,6 +184,22 @@ TEST(Stroke, DashesFarFromThePageKeepTheirPhaseAndCostNothing) {
 }
 
 // Beyond the range box the pen follows the path as far as the page can tell; 70 pixels bring the pattern back.
+// A dashed rectangle far beyond the page dashes its sides as the same outline drawn as any other path does.
+TEST(Stroke, FarDashedRectangleKeepsThePhaseOfItsDashes) {
+    for (const int far : {3000, 10000}) {
+        const auto pen = [](Job job) {
+            job = dashed(withPen(job, 2), {7, 5});
+            return job.op(Op::SetPageScale, Id::PageScale, real32Xy(10, 10));
+        };
+        Job rectangle = pen(Job::onPage());
+        rectangle.rectangle(10, 10, far, far);
+        // One more point on the first side keeps the outline from being taken for a rectangle.
+        Job polygon = pen(Job::onPage());
+        polyline(polygon, {10, 10, 10, 20, 10, far, far, far, far, 10}).op(Op::CloseSubPath).op(Op::PaintPath);
+        EXPECT_EQ(print(rectangle), print(polygon)) << far;
+    }
+}
+
 TEST(Stroke, LinesBeyondTheRangeKeepTheirPhaseAndGainNoEdge) {
     const Job pen = withPen(Job::onPage(), 6, roundCap, roundJoin);
     const Job dashes = dashed(pen, {20, 10, 5});

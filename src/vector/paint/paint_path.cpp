@@ -137,14 +137,17 @@ bool paint(Path& path) {
         effective != kRopKeepDest && !(effective == kRopNullPattern && colorState.brush.kind == SourceKind::null);
     bool strokes = colorState.pen.kind != SourceKind::null || (fills && graphicsState.rop3 == kRopWhite);
     if (strokes) vector_SetupStroke();
-    // Far off the page, the fill and the pen follow paths of their own.
-    const bool far = !vector_IsRectanglePath(path) && vector_ExceedsRange(path);
+    // Far off the page, the fill and the pen follow paths of their own. A rectangle is filled, and stroked by a solid
+    // pen, as its box, which the range holds; but a dashed pen measures its dashes along the sides as they are.
+    const bool rectangle = vector_IsRectanglePath(path);  // which also marks the path as one
+    const bool exceeds = vector_ExceedsRange(path);
+    const bool far = exceeds && !rectangle;
     Path outline = path;
-    if (far) {
+    if (strokes && (far || (exceeds && !pen.solidPen))) {
         const std::optional<DashRuler> ruler = dashRuler();
-        if (strokes && !vector_LimitStrokeRange(outline, ruler ? &*ruler : nullptr)) return false;
-        if (fills && !vector_LimitPathRange(path)) return false;
+        if (!vector_LimitStrokeRange(outline, ruler ? &*ruler : nullptr)) return false;
     }
+    if (fills && far && !vector_LimitPathRange(path)) return false;
 
     // A pen can reach into the clip from a path that lies beside it.
     const FloatBox inked = grown(outline.box, strokes ? vector_PenReach(outline.isRectangle) : 0);
