@@ -102,64 +102,30 @@ bool writeMask(const MaskObject& mask) {
     return whole ? writeWhole(mask) : writeUnderClip(mask);
 }
 
-using Outline = std::array<Point<double>, 8>;
-
-// A cut in pixels.
-struct KeptSide {
-    Point<double> through, inward;
-};
-
-// Not below 0 on the kept side.
-double sideOf(const KeptSide& side, Point<double> point) {
-    return (point.x - side.through.x) * side.inward.x + (point.y - side.through.y) * side.inward.y;
-}
-
-// The part of a convex outline of `count` vertices on the kept side.
-size_t keptPart(Outline& outline, size_t count, const KeptSide& side) {
-    Outline kept;
-    size_t keptCount = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Point<double> from = outline[i], to = outline[(i + 1) % count];
-        const double a = sideOf(side, from), b = sideOf(side, to);
-        if (a >= 0) kept[keptCount++] = from;
-        if ((a >= 0) != (b >= 0)) {
-            const double share = a / (a - b);
-            kept[keptCount++] = {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
-        }
-    }
-    outline = kept;
-    return keptCount;
-}
-
 // A cut stamp keeps the pixels whose middles lie on the kept side of every cut. Its pieces are sampled at the bottom
 // of each row, so each cut moves down by half a pixel. Only cuts that take some pixel away are made.
 bool writeCut(const MaskObject& mask, std::span<const StampCut> cuts) {
-    const PixelBox pixels = wholeParts(mask.box);
-    const double left = pixels.left, top = pixels.top, right = pixels.right + 1.0, bottom = pixels.bottom + 1.0;
-    const std::array<Point<double>, 4> centres = {
-        {{left + 0.5, top + 0.5}, {right - 0.5, top + 0.5}, {right - 0.5, bottom - 0.5}, {left + 0.5, bottom - 0.5}}};
-    Outline outline = {{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
-    size_t count = 4;
+    const FixedBox box = fillBoxOf(mask);
+    const double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    const auto middleOf = [](double side, double towards) { return side + std::copysign(kFixedHalf, towards - side); };
+    const std::array<Point<double>, 4> middles = {{{middleOf(left, right), middleOf(top, bottom)},
+                                                   {middleOf(right, left), middleOf(top, bottom)},
+                                                   {middleOf(right, left), middleOf(bottom, top)},
+                                                   {middleOf(left, right), middleOf(bottom, top)}}};
+    ConvexOutline outline = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     bool cutsSome = false;
     for (const StampCut& cut : cuts) {
-        KeptSide side = {{double(cut.through.x) / kFixedOne, double(cut.through.y) / kFixedOne},
-                         {double(cut.inward.x), double(cut.inward.y)}};
-        const auto kept =
-            std::ranges::count_if(centres, [&](Point<double> centre) { return sideOf(side, centre) >= 0; });
+        const Point<double> through = {double(cut.through.x), double(cut.through.y)};
+        const Point<double> inward = {double(cut.inward.x), double(cut.inward.y)};
+        const auto kept = std::ranges::count_if(
+            middles, [&](Point<double> p) { return (p.x - through.x) * inward.x + (p.y - through.y) * inward.y >= 0; });
         if (kept == 0) return true;
-        if (kept == std::ssize(centres)) continue;
+        if (kept == std::ssize(middles)) continue;
         cutsSome = true;
-        side.through.y += 0.5;
-        count = keptPart(outline, count, side);
+        outline.keep({through.x, through.y + kFixedHalf}, inward);
     }
     if (!cutsSome) return writeMask(mask);
-    if (count < 3) return true;
-    std::array<FixedPoint, 8> vertices;
-    std::ranges::transform(std::span(outline).first(count), vertices.begin(), [](Point<double> p) {
-        return FixedPoint{toInt(std::round(p.x * kFixedOne)), toInt(std::round(p.y * kFixedOne))};
-    });
-    return writeInPieces(mask,
-                         [&] { return forEachConvexPiece(std::span(vertices).first(count), ge_ClipToPaintClip); });
+    return writeInPieces(mask, [&] { return outline.forEachPiece(ge_ClipToPaintClip); });
 }
 
 }  // namespace

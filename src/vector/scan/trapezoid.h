@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <span>
 
 #include "base/geometry.h"
@@ -104,6 +106,47 @@ inline bool forEachConvexPiece(std::span<const FixedPoint> outline, TrapezoidOut
     }
     return true;
 }
+
+// A convex outline of up to eight vertices in order, in 16.16 units, which lines may cut.
+class ConvexOutline {
+public:
+    ConvexOutline(std::initializer_list<Point<double>> vertices) : count_(std::min(vertices.size(), kRoom)) {
+        std::copy_n(vertices.begin(), count_, vertices_.begin());
+    }
+
+    // Keeps the part on the side of the line through `through` that `inward` points to.
+    void keep(Point<double> through, Point<double> inward) {
+        const auto side = [&](Point<double> p) { return (p.x - through.x) * inward.x + (p.y - through.y) * inward.y; };
+        std::array<Point<double>, kRoom> kept;
+        size_t keptCount = 0;
+        for (size_t i = 0; i < count_ && keptCount + 2 <= kRoom; ++i) {
+            const Point<double> from = vertices_[i], to = vertices_[(i + 1) % count_];
+            const double a = side(from), b = side(to);
+            if (a >= 0) kept[keptCount++] = from;
+            if ((a >= 0) != (b >= 0)) {
+                const double share = a / (a - b);
+                kept[keptCount++] = {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
+            }
+        }
+        vertices_ = kept;
+        count_ = keptCount;
+    }
+
+    // Its pieces between the levels of its vertices, as forEachConvexPiece hands them on.
+    bool forEachPiece(TrapezoidOut out) const {
+        if (count_ < 3) return true;
+        std::array<FixedPoint, kRoom> fixed;
+        std::transform(vertices_.begin(), vertices_.begin() + count_, fixed.begin(), [](Point<double> p) {
+            return FixedPoint{toInt(std::round(p.x)), toInt(std::round(p.y))};
+        });
+        return forEachConvexPiece(std::span(fixed).first(count_), out);
+    }
+
+private:
+    static constexpr size_t kRoom = 8;
+    std::array<Point<double>, kRoom> vertices_;
+    size_t count_;
+};
 
 // Where rounding has let the sides cross just above the bottom, they meet halfway instead.
 constexpr void ge_MeetAtTip(FillTrapezoid& trapezoid) {
