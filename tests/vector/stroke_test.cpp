@@ -441,6 +441,37 @@ TEST(Stroke, ClipThatHidesNothingLeavesTheStrokeAsItIs) {
     }
 }
 
+// A line a pixel or so wide is painted as a strip. Under a clip that holds it but whose rows it must be cut by, each
+// row of it runs as far as it does without the clip: its ends and its dashes stay where they are.
+TEST(Stroke, ThinLinesUnderAClipKeepTheirEndsAndDashes) {
+    const Job octagon = Job::onPage()
+                            .polygon({100, 20, 540, 20, 620, 100, 620, 700, 540, 780, 100, 780, 20, 700, 20, 100})
+                            .clipToPath();
+    // Every pixel painted on one page lies within four columns and a row of one painted on the other.
+    const auto near = [](const PrintedPage& page, const PrintedPage& other) {
+        for (int y = 1; y + 1 < page.height; ++y) {
+            for (int x = 4; x + 4 < page.width; ++x) {
+                bool found = !page.tagAt(x, y);
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -4; dx <= 4 && !found; ++dx) found = other.tagAt(x + dx, y + dy);
+                }
+                if (!found) return testing::AssertionFailure() << "at " << x << ", " << y;
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    for (const int run : {1, 4, 16}) {
+        const Coordinates line = {60, 300, 580, 300 + 520 / run};
+        for (const bool dashes : {false, true}) {
+            const auto pen = [&](Job job) { return dashes ? dashed(withPen(job, 1), {225, 67}) : withPen(job, 1); };
+            const PrintedPage whole = stroked(pen(Job::onPage()), line);
+            const PrintedPage clipped = stroked(pen(octagon), line);
+            EXPECT_TRUE(near(clipped, whole)) << run << " " << dashes;
+            EXPECT_TRUE(near(whole, clipped)) << run << " " << dashes;
+        }
+    }
+}
+
 TEST(Stroke, PenReachesIntoTheClipFromBeside) {
     const PrintedPage page = stroked(withPen(Job::onPage().clipRectangle(0, 0, 300, 100), 40), {50, 110, 250, 110});
     EXPECT_EQ(page.paintedBox(), (PixelBox{50, 90, 250, 99}));

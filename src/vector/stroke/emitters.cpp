@@ -90,6 +90,41 @@ FillTrapezoid longStrip(FixedPoint corner, FixedPoint firstEdge, FixedPoint seco
     return {top, fixAdd(top, height), side(left), side(right)};
 }
 
+// The players' own walk of a whole strip keeps to the columns of its corners and one more on either side, where the
+// long strip's rows, reaching back along it, would run on past its ends. Its rows are painted from the rounded x of
+// their left side to that of their right, both included. The rows between the ends keep the strip's own sides.
+void emitWithinColumns(const FillTrapezoid& strip, FixedPoint corner, FixedPoint firstEdge, FixedPoint secondEdge) {
+    const int64_t x = corner.x;
+    const auto [least, most] = std::minmax({x, x + firstEdge.x, x + secondEdge.x, x + firstEdge.x + secondEdge.x});
+    const double low = double(wholePart(least) - 1) * kFixedOne - kFixedHalf;
+    const double high = double(wholePart(most) + 1) * kFixedOne + kFixedHalf - 1;
+    // The levels between which a side keeps within the columns.
+    double from = strip.yTop, to = strip.yBottom;
+    for (const TrapezoidSide& side : {strip.left, strip.right}) {
+        if (side.slope == 0) continue;
+        const double slope = double(side.slope) / kFixedOne;
+        const auto [first, last] = std::minmax({(low - side.top) / slope, (high - side.top) / slope});
+        from = std::max(from, strip.yTop + first);
+        to = std::min(to, strip.yTop + last);
+    }
+    const Fixed middleTop = std::min(withoutFraction(fixAdd(toInt(from), kFixedOne - 1)), strip.yBottom);
+    const Fixed middleBottom = std::max(withoutFraction(toInt(to)), middleTop);
+    const auto emitEnd = [&](Fixed top, Fixed bottom) {
+        if (top >= bottom) return;
+        const FillTrapezoid end = sliceOf(strip, top, bottom);
+        ConvexOutline outline = {{double(end.left.top), double(top)},
+                                 {double(end.right.top), double(top)},
+                                 {double(end.right.bottom), double(bottom)},
+                                 {double(end.left.bottom), double(bottom)}};
+        outline.keep({low, 0}, {1, 0});
+        outline.keep({high, 0}, {-1, 0});
+        outline.forEachPiece(ge_ClipToPaintClip);
+    };
+    emitEnd(strip.yTop, middleTop);
+    if (middleTop < middleBottom) ge_ClipToPaintClip(sliceOf(strip, middleTop, middleBottom));
+    emitEnd(middleBottom, strip.yBottom);
+}
+
 // The players draw the triangles of joins and caps through corners in whole pixels, each row from the column where
 // the outline crosses the row's top to the column where it leaves it, the bottom row only at the bottom corner.
 // Moved down a row and half a pixel to the left, with its top raised by the least step so that the bottom of the top
@@ -130,7 +165,7 @@ void vector_EmitParallelogram(FixedPoint corner, FixedPoint firstEdge, FixedPoin
     writer.strokeTrapMode = true;
     const int stripRows = wholePart(int64_t(corner.y) + firstEdge.y + secondEdge.y) - wholePart(corner.y);
     if (firstEdge.y < kStripRise && stripRows >= 3) {
-        ge_ClipToPaintClip(longStrip(corner, firstEdge, secondEdge));
+        emitWithinColumns(longStrip(corner, firstEdge, secondEdge), corner, firstEdge, secondEdge);
     } else if (firstEdge.y < kStripRise) {
         forEachConvexPiece(flatStripOutline(corner, firstEdge, secondEdge), ge_ClipToPaintClip);
     } else {
