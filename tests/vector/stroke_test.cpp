@@ -560,5 +560,44 @@ TEST(Stroke, MatrixInverseIsExactOrNotStored) {
     EXPECT_EQ(inverse, (FixedMatrix{-0x20000, 0x10000, 0x18000, -0x8000}));
 }
 
+// Near an end, a round join keeps its own wedge between the bodies' outer sides, where the stroke goes on, and nothing
+// of its disc beyond the end.
+TEST(Stroke, RoundJoinNearAnEndKeepsItsOwnWedge) {
+    const Job pen = withPen(Job::onPage(), 60, butt, roundJoin);
+    // A step: the stroke starts 10 pixels before one joint and turns back the other way 15 pixels later, at (315, 300).
+    const PrintedPage step = stroked(pen, {300, 310, 300, 300, 315, 300, 315, 100});
+    EXPECT_NE(step.tagAt(330, 320), 0);  // in the wedge of the second joint, which no body covers
+    EXPECT_EQ(step.tagAt(290, 315), 0);  // beyond the start, in the disc of the second joint
+    // A closed subpath whose last dash begins 10 pixels before its start and runs on through it, past a joint.
+    const Coordinates ring = {300, 300, 306, 292, 306, 100, 500, 100, 500, 500, 100, 500, 100, 300};
+    EXPECT_EQ(print(dashed(pen, {100, 1486, 500}).polygon(ring).op(Op::PaintPath)).tagAt(283, 296), 0);
+    // A dash of 15 pixels that ends right on a joint keeps its join there, but no more than the wedge.
+    const PrintedPage onJoint = stroked(dashed(pen, {1, 184, 15, 1000}), {200, 300, 400, 300, 400, 600});
+    EXPECT_NE(onJoint.tagAt(420, 290), 0);
+    EXPECT_EQ(onJoint.tagAt(380, 318), 0);  // before the dash began
+    EXPECT_EQ(onJoint.tagAt(415, 318), 0);  // past its end
+}
+
+// Turned by 45 degrees and stretched 8 times along user x, the pen is an ellipse whose long axis runs along the
+// diagonal, 80 pixels from its middle, where each device axis sees only 57 pixels of it. An end within the pen's half
+// width of the joint, 7 or 8 user units before it, cuts the disc.
+TEST(Stroke, RoundJoinOfALongPenStopsAtEveryEndWithinItsReach) {
+    const auto device = [](double ux, double uy) {
+        const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+        return std::pair{int(300 + 8 * c * ux + s * uy), int(300 - 8 * s * ux + c * uy)};
+    };
+    for (const int back : {7, 8}) {
+        Job job = Job::onPage()
+                      .op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(300, 300))
+                      .op(Op::SetPageRotation, Id::PageAngle, uint16(45))
+                      .op(Op::SetPageScale, Id::PageScale, real32Xy(8, 1));
+        const PrintedPage page = stroked(withPen(job, 20, butt, roundJoin), {-back, 0, 0, 0, 0, 30});
+        const auto [bx, by] = device(-back / 2.0, 0);
+        EXPECT_NE(page.tagAt(bx, by), 0) << back;   // on the body
+        const auto [x, y] = device(-back - 1, -1);  // a unit beyond the start
+        EXPECT_EQ(page.tagAt(x, y), 0) << back;
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -23,18 +23,12 @@ LineJoin penJoin() {
     return graphicsState.lineJoin == LineJoin::bevel && pen.narrowForBevels ? LineJoin::none : graphicsState.lineJoin;
 }
 
-// Where a stretch of the stroke ends in a cap.
-struct StrokeEnd {
-    FixedPoint at, normal;
-    FixedPoint outward;  // along the stroke, out of it
-};
-
-// A round join puts the pen's whole disc on the joint, and where the stroke ends in a butt or triangle cap less than
-// the pen's half width after a joint, or began as close before it, the disc would round the end off. For such a pen
-// each subpath is walked twice: the first walk draws nothing and notes where its stretches end, and the second cuts
-// the discs of the joins near an end along the end.
+// A round join puts the pen's whole disc on the joint. Where the stroke ends in a butt or triangle cap less than the
+// pen's half width after a joint, or began as close before it, the disc would reach past the end and round it off;
+// there the disc keeps only the join's own wedge. For such a pen each subpath is walked twice: the first walk draws
+// nothing and notes where its stretches end, so that the second knows the ends ahead of each joint.
 struct EndsAhead {
-    Array<StrokeEnd> ends;  // in the order of the walk
+    Array<FixedPoint> ends;  // of the stretches, in the order of the walk
     bool startIsEnd = false;
     bool closesJoined = false;  // the last stretch goes on through the start into the first
     bool complete = true;       // false where memory ran out while they were noted
@@ -54,9 +48,9 @@ struct Walk {
     DashPhase dash = pen.solidPen ? DashPhase{} : pen.dash.start;
     bool atDashBoundary = false;  // the last segment ended exactly where its element did
     EndsAhead* endsAhead = nullptr;
-    bool noting = false;                    // the first of the two walks
-    size_t nextEnd = 0;                     // the first end of endsAhead that the walk has not reached
-    std::optional<StrokeEnd> stretchStart;  // where the stretch being drawn began with a cap
+    bool noting = false;                     // the first of the two walks
+    size_t nextEnd = 0;                      // the first end of endsAhead that the walk has not reached
+    std::optional<FixedPoint> stretchStart;  // where the stretch being drawn began with a cap
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
     // At the start of the subpath; an element that ends right there draws nothing beyond it.
@@ -97,15 +91,15 @@ void emitBody(FixedPoint from, FixedPoint to, const Direction& direction, bool s
     if (endCap) emitCap(cap, to, normal, direction.cap);
 }
 
-void noteEnd(Walk& walk, const StrokeEnd& end) {
+void noteEnd(Walk& walk, FixedPoint end) {
     walk.endsAhead->complete = walk.endsAhead->complete && walk.endsAhead->ends.push(end);
 }
 
 // A piece of the stroke's body, which the first of two walks only notes.
 void drawPiece(Walk& walk, FixedPoint from, FixedPoint to, const Direction& direction, bool startCap, bool endCap) {
     if (walk.endsAhead) {
-        if (startCap) walk.stretchStart = StrokeEnd{from, direction.normal, -direction.cap};
-        if (endCap && walk.noting) noteEnd(walk, {to, direction.normal, direction.cap});
+        if (startCap) walk.stretchStart = from;
+        if (endCap && walk.noting) noteEnd(walk, to);
         walk.nextEnd += endCap;
     }
     if (!walk.noting) emitBody(from, to, direction, startCap, endCap);
@@ -135,26 +129,39 @@ void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, 
     vector_EmitQuadrilateral(joint, outerBefore, {toInt(tip.x), toInt(tip.y)}, outerAfter);
 }
 
-StampCut cutAlong(const StrokeEnd& end) {
-    FixedPoint inward = {-end.normal.y, end.normal.x};
-    if (int64_t(inward.x) * end.outward.x + int64_t(inward.y) * end.outward.y > 0) inward = -inward;
-    return {end.at, inward};
+// Device pixels along the pen's longest radius, for each unit of its width.
+double longestStretch() {
+    const double a = pen.ctm[0], b = pen.ctm[1], c = pen.ctm[2], d = pen.ctm[3];
+    const double sum = a * a + b * b + c * c + d * d, determinant = a * d - b * c;
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * determinant * determinant))) / 2) / kFixedOne;
 }
 
-void putJoinStamp(const Walk& walk, FixedPoint joint) {
+bool nearAnEnd(const Walk& walk, FixedPoint joint) {
+    if (!walk.endsAhead || !walk.endsAhead->complete) return false;
+    // A dash that ends right on the joint has its join all the same.
+    if (walk.atDashBoundary && !walk.dash.dashOn) return true;
+    const double reach = (double(pen.strokeWidth) * longestStretch() / 2 + 1) * kFixedOne;
+    const auto near = [&](FixedPoint end) {
+        return std::hypot(double(end.x) - joint.x, double(end.y) - joint.y) < reach;
+    };
+    const std::span<const FixedPoint> ends = walk.endsAhead->ends.span();
+    const bool endsAhead = walk.nextEnd < ends.size();
+    return (walk.stretchStart && near(*walk.stretchStart)) || (endsAhead && near(ends[walk.nextEnd])) ||
+           (!endsAhead && walk.endsAhead->closesJoined && !ends.empty() && near(ends[0]));
+}
+
+// The side of the line across the joint along `heading` that lies ahead of it, from a pixel behind it on.
+StampCut ahead(FixedPoint joint, FixedPoint heading) {
+    const double pixel = kFixedOne / std::max(1.0, std::hypot(double(heading.x), double(heading.y)));
+    return {{toInt(joint.x - heading.x * pixel), toInt(joint.y - heading.y * pixel)}, heading};
+}
+
+// The join's own wedge lies ahead of the joint along the segment before it, and behind it along the one after.
+void putJoinStamp(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     StampCuts cuts;
-    // A dash that ends right on the joint has its join all the same, and whole.
-    const bool endsHere = walk.atDashBoundary && !walk.dash.dashOn;
-    if (walk.endsAhead && walk.endsAhead->complete && !endsHere) {
-        const double reach = (double(pen.strokeWidth) * pen.widestScale / 2 + 1) * kFixedOne;
-        const auto near = [&](const StrokeEnd& end) {
-            return std::hypot(double(end.at.x) - joint.x, double(end.at.y) - joint.y) < reach;
-        };
-        const std::span<const StrokeEnd> ends = walk.endsAhead->ends.span();
-        const StrokeEnd* next = walk.nextEnd < ends.size() ? &ends[walk.nextEnd] : nullptr;
-        if (!next && walk.endsAhead->closesJoined && !ends.empty()) next = &ends[0];
-        if (walk.stretchStart && near(*walk.stretchStart)) cuts.add(cutAlong(*walk.stretchStart));
-        if (next && near(*next)) cuts.add(cutAlong(*next));
+    if (nearAnEnd(walk, joint)) {
+        cuts.add(ahead(joint, before.cap));
+        cuts.add(ahead(joint, -after.cap));
     }
     vector_PutStamp(joint, cuts);
 }
@@ -162,7 +169,9 @@ void putJoinStamp(const Walk& walk, FixedPoint joint) {
 void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     const Fixed turn = after.angle - before.angle;
     const Fixed interior = std::abs(kPi - std::abs(turn));
-    if (interior <= kAngleTolerance) return walk.join == LineJoin::round ? putJoinStamp(walk, joint) : void();
+    if (interior <= kAngleTolerance) {
+        return walk.join == LineJoin::round ? putJoinStamp(walk, joint, before, after) : void();
+    }
     if (kPi - interior <= kAngleTolerance) return;
 
     const bool outerIsNormal = (turn < 0 && turn >= -kPi) || turn > kPi;
@@ -177,7 +186,7 @@ void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const
     if (walk.join == LineJoin::bevel || distance < 5 * kFixedOne - 1 || (walk.join == LineJoin::miter && tooSharp)) {
         vector_EmitTriangle(outerBefore, joint, outerAfter);
     } else if (walk.join == LineJoin::round) {
-        putJoinStamp(walk, joint);
+        putJoinStamp(walk, joint, before, after);
     } else {
         emitMiter(joint, outerBefore, outerAfter, before.heading, after.heading);
     }
@@ -267,8 +276,7 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
     if (!walk.hasDrawn) {
         walk.first = direction;
         walk.firstEnd = to;
-        if (walk.endsAhead && walk.endsAhead->startIsEnd)
-            walk.stretchStart = StrokeEnd{walk.previous, direction.normal, -direction.cap};
+        if (walk.endsAhead && walk.endsAhead->startIsEnd) walk.stretchStart = walk.previous;
     } else if (walk.arrivesOn()) {
         connect(walk, walk.previous, walk.last, direction);
     }
@@ -291,7 +299,7 @@ void capEnds(Walk& walk) {
     const bool endCap = walk.dash.dashOn && !walk.atDashBoundary;
     if (walk.noting) {
         walk.endsAhead->startIsEnd = walk.hasDrawn && startCap;
-        if (walk.hasDrawn && endCap) noteEnd(walk, {walk.previous, walk.last.normal, walk.last.cap});
+        if (walk.hasDrawn && endCap) noteEnd(walk, walk.previous);
         return;
     }
     if (cap == LineCap::round && sameCell(walk.start, walk.previous)) {
@@ -388,6 +396,8 @@ void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
             noting.noting = true;
             walkSubpath(noting, points, begin + moves, end);
             walk.endsAhead = &ends;
+            // Where the last stretch runs on through the start, the first began where the last did.
+            if (ends.closesJoined) walk.stretchStart = noting.stretchStart;
         }
         walkSubpath(walk, points, begin + moves, end);
         begin = end;
