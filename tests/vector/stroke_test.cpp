@@ -578,6 +578,24 @@ TEST(Stroke, RoundJoinNearAnEndKeepsItsOwnWedge) {
     EXPECT_EQ(onJoint.tagAt(415, 318), 0);  // past its end
 }
 
+// A curve tighter than the pen: the inner halves of its short pieces fan out past its middle, and the discs of its
+// joins fill what lies between them, ends or not.
+TEST(Stroke, RoundJoinsFillTheInsideOfACurveTighterThanThePen) {
+    Coordinates curl;
+    for (int step = 0; step <= 12; ++step) {
+        const double angle = step * 1.5 * std::numbers::pi / 12;
+        curl.insert(curl.end(),
+                    {int(std::lround(300 + 20 * std::cos(angle))), int(std::lround(300 - 20 * std::sin(angle)))});
+    }
+    const PrintedPage page = stroked(withPen(Job::onPage(), 100, butt, roundJoin), curl);
+    for (int y = 275; y <= 325; ++y) {
+        for (int x = 275; x <= 325; ++x) {
+            if (std::hypot(x + 0.5 - 300, y + 0.5 - 300) >= 25) continue;
+            EXPECT_NE(page.tagAt(x, y), 0) << x << ", " << y;
+        }
+    }
+}
+
 // Turned by 45 degrees and stretched 8 times along user x, the pen is an ellipse whose long axis runs along the
 // diagonal, 80 pixels from its middle, where each device axis sees only 57 pixels of it. An end within the pen's half
 // width of the joint, 7 or 8 user units before it, cuts the disc.

@@ -1,5 +1,6 @@
 #include "vector/stroke/stroker.h"
 
+#include <numbers>
 #include <optional>
 
 #include "vector/clip/paint_clip.h"
@@ -51,6 +52,7 @@ struct Walk {
     bool noting = false;                     // the first of the two walks
     size_t nextEnd = 0;                      // the first end of endsAhead that the walk has not reached
     std::optional<FixedPoint> stretchStart;  // where the stretch being drawn began with a cap
+    double lastLength = 0, nextLength = 0;   // in pixels, of the segments before and after the joint being joined
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
     // At the start of the subpath; an element that ends right there draws nothing beyond it.
@@ -136,11 +138,23 @@ double longestStretch() {
     return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * determinant * determinant))) / 2) / kFixedOne;
 }
 
-bool nearAnEnd(const Walk& walk, FixedPoint joint) {
+double pixelsBetween(FixedPoint from, FixedPoint to) {
+    return std::hypot(double(to.x) - from.x, double(to.y) - from.y) / kFixedOne;
+}
+
+// On a curve tighter than the pen, the bodies of its short pieces fan out on the inside, and only the discs of the
+// joins fill what lies between them.
+bool onTightCurve(const Walk& walk, const Direction& before, const Direction& after, double halfWidth) {
+    const double turn = std::fabs(std::remainder(double(after.angle - before.angle) / kFixedOne, 2 * std::numbers::pi));
+    constexpr double kCornerTurn = std::numbers::pi / 4;
+    return turn < kCornerTurn && (walk.lastLength + walk.nextLength) / 2 < turn * halfWidth;
+}
+
+bool nearAnEnd(const Walk& walk, FixedPoint joint, double halfWidth) {
     if (!walk.endsAhead || !walk.endsAhead->complete) return false;
     // A dash that ends right on the joint has its join all the same.
     if (walk.atDashBoundary && !walk.dash.dashOn) return true;
-    const double reach = (double(pen.strokeWidth) * longestStretch() / 2 + 1) * kFixedOne;
+    const double reach = (halfWidth + 1) * kFixedOne;
     const auto near = [&](FixedPoint end) {
         return std::hypot(double(end.x) - joint.x, double(end.y) - joint.y) < reach;
     };
@@ -159,7 +173,8 @@ StampCut ahead(FixedPoint joint, FixedPoint heading) {
 // The join's own wedge lies ahead of the joint along the segment before it, and behind it along the one after.
 void putJoinStamp(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     StampCuts cuts;
-    if (nearAnEnd(walk, joint)) {
+    const double halfWidth = double(pen.strokeWidth) * longestStretch() / 2;
+    if (nearAnEnd(walk, joint, halfWidth) && !onTightCurve(walk, before, after, halfWidth)) {
         cuts.add(ahead(joint, before.cap));
         cuts.add(ahead(joint, -after.cap));
     }
@@ -278,6 +293,7 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
         walk.firstEnd = to;
         if (walk.endsAhead && walk.endsAhead->startIsEnd) walk.stretchStart = walk.previous;
     } else if (walk.arrivesOn()) {
+        walk.nextLength = pixelsBetween(walk.previous, to);
         connect(walk, walk.previous, walk.last, direction);
     }
     const bool dashBeginsHere = std::exchange(walk.atDashBoundary, false) && walk.dash.dashOn;
@@ -288,6 +304,7 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
     }
     walk.hasDrawn = true;
     walk.last = direction;
+    walk.lastLength = pixelsBetween(walk.previous, to);
     walk.previous = to;
 }
 
@@ -321,6 +338,7 @@ void closeSubpath(Walk& walk) {
     walk.isOpen = false;
     if (!walk.hasDrawn || !walk.arrivesOn() || !walk.leavesOn()) return capEnds(walk);
     if (walk.endsAhead) walk.endsAhead->closesJoined = true;
+    walk.nextLength = pixelsBetween(walk.start, walk.firstEnd);
     if (walk.previous != walk.firstEnd) connect(walk, walk.start, walk.last, walk.first);
 }
 
