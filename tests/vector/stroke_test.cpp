@@ -578,6 +578,14 @@ TEST(Stroke, RoundJoinNearAnEndKeepsItsOwnWedge) {
     EXPECT_EQ(onJoint.tagAt(415, 318), 0);  // past its end
 }
 
+// A slanted path that turns back all but exactly, as whole-pixel points make it, is rounded at its tip by a round join
+// as one that turns back exactly.
+TEST(Stroke, RoundJoinRoundsAPathThatNearlyTurnsBack) {
+    const PrintedPage page = stroked(withPen(Job::onPage(), 40, butt, roundJoin), {100, 300, 433, 216, 183, 279});
+    EXPECT_NE(page.tagAt(447, 212), 0);  // 15 pixels beyond the tip
+    EXPECT_EQ(page.tagAt(456, 210), 0);  // 24 pixels beyond it
+}
+
 // A curve tighter than the pen: the inner halves of its short pieces fan out past its middle, and the discs of its
 // joins fill what lies between them, ends or not.
 TEST(Stroke, RoundJoinsFillTheInsideOfACurveTighterThanThePen) {
