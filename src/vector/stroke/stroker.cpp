@@ -27,8 +27,8 @@ LineJoin penJoin() {
 
 // A round join puts the pen's whole disc on the joint. Where the stroke ends in a butt or triangle cap less than the
 // pen's half width after a joint, or began as close before it, the disc would reach past the end and round it off;
-// there the disc keeps only the join's own wedge. For such a pen each subpath is walked twice: the first walk draws
-// nothing and notes where its stretches end, so that the second knows the ends ahead of each joint.
+// there the disc keeps only the join's own wedge. For such a pen with dashes each subpath is walked twice: the first
+// walk draws nothing and notes where its stretches end, so that the second knows the ends ahead of each joint.
 struct EndsAhead {
     Array<FixedPoint> ends;  // of the stretches, in the order of the walk
     bool startIsEnd = false;
@@ -53,7 +53,7 @@ struct Walk {
     bool noting = false;                     // the first of the two walks
     size_t nextEnd = 0;                      // the first end of endsAhead that the walk has not reached
     std::optional<FixedPoint> stretchStart;  // where the stretch being drawn began with a cap
-    double lastLength = 0, nextLength = 0;   // in pixels, of the segments before and after the joint being joined
+    FixedPoint lastFrom{}, nextTo{};         // the far ends of the segments before and after the joint being joined
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
     // At the start of the subpath; an element that ends right there draws nothing beyond it.
@@ -145,10 +145,12 @@ double pixelsBetween(FixedPoint from, FixedPoint to) {
 
 // On a curve tighter than the pen, the bodies of its short pieces fan out on the inside, and only the discs of the
 // joins fill what lies between them.
-bool onTightCurve(const Walk& walk, const Direction& before, const Direction& after, double halfWidth) {
+bool onTightCurve(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after,
+                  double halfWidth) {
     const double turn = std::fabs(std::remainder(double(after.angle - before.angle) / kFixedOne, 2 * std::numbers::pi));
     constexpr double kCornerTurn = std::numbers::pi / 4;
-    return turn < kCornerTurn && (walk.lastLength + walk.nextLength) / 2 < turn * halfWidth;
+    const double pieces = pixelsBetween(walk.lastFrom, joint) + pixelsBetween(joint, walk.nextTo);
+    return turn < kCornerTurn && pieces / 2 < turn * halfWidth;
 }
 
 bool nearAnEnd(const Walk& walk, FixedPoint joint, double halfWidth) {
@@ -175,7 +177,7 @@ StampCut ahead(FixedPoint joint, FixedPoint heading) {
 void putJoinStamp(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     StampCuts cuts;
     const double halfWidth = double(pen.strokeWidth) * longestStretch() / 2;
-    if (nearAnEnd(walk, joint, halfWidth) && !onTightCurve(walk, before, after, halfWidth)) {
+    if (nearAnEnd(walk, joint, halfWidth) && !onTightCurve(walk, joint, before, after, halfWidth)) {
         cuts.add(ahead(joint, before.cap));
         cuts.add(ahead(joint, -after.cap));
     }
@@ -299,7 +301,7 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
         walk.firstEnd = to;
         if (walk.endsAhead && walk.endsAhead->startIsEnd) walk.stretchStart = walk.previous;
     } else if (walk.arrivesOn()) {
-        walk.nextLength = pixelsBetween(walk.previous, to);
+        walk.nextTo = to;
         connect(walk, walk.previous, walk.last, direction);
     }
     const bool dashBeginsHere = std::exchange(walk.atDashBoundary, false) && walk.dash.dashOn;
@@ -310,8 +312,7 @@ void lineTo(Walk& walk, FixedPoint to, bool paintsBody = true) {
     }
     walk.hasDrawn = true;
     walk.last = direction;
-    walk.lastLength = pixelsBetween(walk.previous, to);
-    walk.previous = to;
+    walk.lastFrom = std::exchange(walk.previous, to);
 }
 
 // The caps of a subpath's two ends, or one round dot where the two meet.
@@ -344,7 +345,7 @@ void closeSubpath(Walk& walk) {
     walk.isOpen = false;
     if (!walk.hasDrawn || !walk.arrivesOn() || !walk.leavesOn()) return capEnds(walk);
     if (walk.endsAhead) walk.endsAhead->closesJoined = true;
-    walk.nextLength = pixelsBetween(walk.start, walk.firstEnd);
+    walk.nextTo = walk.firstEnd;
     if (walk.previous != walk.firstEnd) connect(walk, walk.start, walk.last, walk.first);
 }
 
@@ -413,7 +414,14 @@ void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
         const bool moves = points[begin].kind == PointKind::moveTo;
         Walk walk = moves ? walkFrom(toFixed(points[begin].at), fillEdges) : Walk{};
         EndsAhead ends;
-        if (cutsJoins) {
+        if (cutsJoins && pen.solidPen) {
+            // A solid pen's one stretch is the whole subpath, which ends where its last point lies, unless it closes.
+            if (points[end - 1].kind != PointKind::close) {
+                ends.startIsEnd = true;
+                ends.complete = ends.ends.push(toFixed(points[end - 1].at));
+                walk.endsAhead = &ends;
+            }
+        } else if (cutsJoins) {
             Walk noting = walk;
             noting.fillEdges = nullptr;
             noting.endsAhead = &ends;
