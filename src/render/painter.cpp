@@ -546,6 +546,21 @@ bool forEachUncoveredRun(std::span<const HeldBox> boxes, VisitorOf&& visitorOf) 
     return true;
 }
 
+// Painting back to front pays where the boxes cover their extent several times over. Where they mostly lie side by
+// side, walking the coverage costs more than the few pixels it saves, and the boxes are painted in their turn.
+bool hidesEnough(std::span<const HeldBox> boxes) {
+    constexpr int64_t kOverdraw = 4;
+    HeldBox extent = boxes[0];
+    int64_t area = 0;
+    for (const HeldBox& box : boxes) {
+        extent.left = std::min(extent.left, box.left), extent.right = std::max(extent.right, box.right);
+        extent.top = std::min(extent.top, box.top), extent.bottom = std::max(extent.bottom, box.bottom);
+        area += int64_t(box.right - box.left + 1) * (box.bottom - box.top + 1);
+    }
+    const int64_t extentArea = int64_t(extent.right - extent.left + 1) * (extent.bottom - extent.top + 1);
+    return area >= kOverdraw * extentArea;
+}
+
 // Forgets the held boxes that later ones cover whole, which would paint nothing. Returns how many are left.
 int dropHiddenBoxes() {
     std::bitset<kHeldBoxes> shows;
@@ -572,9 +587,11 @@ void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
     // by what follows, and would cost more to hold than it could save.
     if (held.count == 0 && visible.top == visible.bottom)
         return band_RgbSpanBrush(painter, visible.top, visible.left, visible.right);
-    // On a busy page most of the held boxes lie under later ones. When too few of them do, holding more is not worth
-    // another walk.
-    if (held.count == kHeldBoxes && dropHiddenBoxes() > kHeldBoxes * 3 / 4) band_RgbPaintHeldBoxes();
+    // On a busy page most of the held boxes lie under later ones. Where they hide too little of one another, or too
+    // few of them lie under later ones, holding more is not worth another walk.
+    if (held.count == kHeldBoxes &&
+        (!hidesEnough(std::span(held.boxes.data(), held.count)) || dropHiddenBoxes() > kHeldBoxes * 3 / 4))
+        band_RgbPaintHeldBoxes();
     const int top = bandPlayer.band.bandTop;
     HeldBox& kept = held.boxes[held.count++];
     kept = {uint16_t(visible.left),
@@ -595,7 +612,7 @@ void band_RgbPaintHeldBoxes() {
             band_RgbSpanBrush(painter, painter.bandTop + row, x0, x1);
         };
     };
-    if (boxes.size() > 1 && forEachUncoveredRun(boxes, painterOf)) return;
+    if (boxes.size() > 1 && hidesEnough(boxes) && forEachUncoveredRun(boxes, painterOf)) return;
     for (const HeldBox& box : boxes) band_RgbPaintBox(plainPainter(box), pixelsOf(box));
 }
 
