@@ -141,6 +141,26 @@ TEST(ImageDraw, AnImageFromTheFarEdgeReachesAsFarAsItsSizeTakesIt) {
     }
 }
 
+// Under a scale of hundreds of pixels a unit, the page and a clip of 200 pixels are both narrower than half a unit; the
+// image that covers them still shows.
+TEST(ImageDraw, ACoarseScaleDoesNotHideTheImage) {
+    for (const bool clipped : {false, true}) {
+        for (const float scale : {100.0f, 1000.0f, 2000.0f}) {
+            Job job = copyingPage();
+            if (clipped) job.clipRectangle(100, 100, 300, 300);
+            job.op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(50, 50));
+            job.op(Op::SetPageScale, Id::PageScale, real32Xy(scale, scale)).moveTo(0, 0);
+            const PrintedPage page = print(drawImage(job, {{3, 3}, {3, 3}}));
+            const int reach = 50 + 3 * int(scale) - 1;
+            const PixelBox image = intersection(PixelBox{50, 50, reach, reach}, PixelBox{0, 0, 544, 609});
+            const PixelBox expected = clipped ? intersection(image, PixelBox{100, 100, 299, 299}) : image;
+            EXPECT_EQ(page.paintedBox(), expected) << clipped << " " << scale;
+            EXPECT_EQ(page.paintedCount(), (expected.right - expected.left + 1) * (expected.bottom - expected.top + 1))
+                << clipped << " " << scale;
+        }
+    }
+}
+
 TEST(ImageDraw, NothingIsDrawnWithoutACurrentPoint) {
     Job job = copyingPage();
     EXPECT_EQ(print(drawImage(job, {{4, 4}})).paintedCount(), 0);

@@ -12,8 +12,11 @@ constexpr uint8_t kSlantedImageDetail = 22;
 
 Fixed limitedToFixed(float coordinate) { return toFixed(std::clamp(coordinate, -kCoordinateLimit, kCoordinateLimit)); }
 
+// A clip thinner than half the scale shows nothing of an image. The scale is that of a unit, not of the image, so under
+// a coarse scale it would hide images that cover the clip, or the whole page; it counts up to a pixel.
 bool clipHidesImage(const AffineMatrix& m) {
-    return clip_HidesEverything((m.a != 0 ? m.a : m.c) / 2, (m.b != 0 ? m.b : m.d) / 2);
+    const auto half = [](float scale) { return std::min(scale, 1.0f) / 2; };
+    return clip_HidesEverything(half(m.a != 0 ? m.a : m.c), half(m.b != 0 ? m.b : m.d));
 }
 
 // On an axis that the page's turn reverses, the first pixel is the one before the current point.
