@@ -390,6 +390,27 @@ TEST(ScanLines, RunsFromFarLeftOfThePage) {
     }
 }
 
+// A run that reaches beyond the coordinate range ends at the clip or the page as a shorter one that reaches past them.
+TEST(ScanLines, ARunBeyondTheRangeEndsWhereAShorterOneDoes) {
+    const auto wordLine = [](int x, int length) {
+        return littleEndian<int16_t, int>({x, 100, 1}) + Bytes{2} + littleEndian<uint16_t, int>({0, length});
+    };
+    for (const bool clipped : {false, true}) {
+        for (const int start : {0, 100}) {
+            const auto run = [&](int length) {
+                Job job = Job::onPage();
+                if (clipped) job.clipRectangle(50, 0, 300, 700);
+                return print(job.op(Op::BeginScan)
+                                 .op(Op::ScanLineRel)
+                                 .data(Bytes{3} + wordLine(start, length))
+                                 .op(Op::EndScan));
+            };
+            EXPECT_EQ(run(60000), run(3000)) << clipped << " " << start;
+            EXPECT_EQ(run(65535), run(3000)) << clipped << " " << start;
+        }
+    }
+}
+
 TEST(ScanLines, BlockLeftOpenOnANewPageKeepsTheBrushAndClipOfItsStart) {
     Bytes lines = {3};
     for (int y = 50; y < 550; ++y) lines = std::move(lines) + scanLine(40, y, {0, 200, 0, 240});

@@ -103,6 +103,10 @@ WidePoint lineStart(int16_t x, int16_t y) {
     return {wideFixed(device.x), wideFixed(device.y)};
 }
 
+// A run's end brought into range. One beyond it stops at a whole pixel, so that a clip cuts it as it cuts any run
+// that reaches past the clip.
+Fixed runEnd(int64_t at) { return Fixed(std::clamp<int64_t>(at, INT32_MIN, kFixedOne * 32767)); }
+
 int paintLine(ScanReader& reader) {
     const std::optional<int> x = reader.read(2), y = reader.read(2), pairCount = reader.read(2),
                              pairType = reader.read(1);
@@ -127,8 +131,8 @@ int paintLine(ScanReader& reader) {
         if (!offset || !length) return 0;
         const int64_t from = advanced(end, *offset);
         end = advanced(from, *length);
-        paintRun(level ? boxOfCorners<Fixed>({saturate(from), nearSide}, {saturate(end), farSide})
-                       : boxOfCorners<Fixed>({nearSide, saturate(from)}, {farSide, saturate(end)}));
+        paintRun(level ? boxOfCorners<Fixed>({runEnd(from), nearSide}, {runEnd(end), farSide})
+                       : boxOfCorners<Fixed>({nearSide, runEnd(from)}, {farSide, runEnd(end)}));
         if (memoryState.memFailed) return error_OutOfMemory();
     }
     return 1;
