@@ -400,10 +400,8 @@ TEST(ScanLines, ARunBeyondTheRangeEndsWhereAShorterOneDoes) {
             const auto run = [&](int length) {
                 Job job = Job::onPage();
                 if (clipped) job.clipRectangle(50, 0, 300, 700);
-                return print(job.op(Op::BeginScan)
-                                 .op(Op::ScanLineRel)
-                                 .data(Bytes{3} + wordLine(start, length))
-                                 .op(Op::EndScan));
+                return print(
+                    job.op(Op::BeginScan).op(Op::ScanLineRel).data(Bytes{3} + wordLine(start, length)).op(Op::EndScan));
             };
             EXPECT_EQ(run(60000), run(3000)) << clipped << " " << start;
             EXPECT_EQ(run(65535), run(3000)) << clipped << " " << start;
