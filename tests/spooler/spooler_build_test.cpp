@@ -1,5 +1,10 @@
+#include <csignal>
+
+#include <unistd.h>
+
 #include "core/jobs.h"
 #include "core/managers/job_list.h"
+#include "platform/posix/stream.h"
 #include "support/running_job.h"
 #include "vesk/render_spooler.h"
 
@@ -11,6 +16,28 @@ TEST(SpoolerBuild, EachJobReadsItsOwnFileFromTheStart) {
     EXPECT_EQ(run(inSession().raw({0x09}).raw(blankPages(1).bytes)).jobDeletions, 1);
     const PrintedPage page = print(Job::onPage().raw(Bytes(0x100000, ' ')).noPen().rectangle(10, 10, 20, 20));
     EXPECT_EQ(page.at(15, 15), 0u);
+}
+
+// A printer that is a pipe: the bytes go through while it is read, and once its reader has gone a write fails without
+// the signal that would end the host, and leaves no such signal waiting or held back.
+TEST(SpoolerBuild, APrinterWhoseReaderHasGoneRefusesTheWrite) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* printer = fdopen(ends[1], "wb");
+    ASSERT_NE(printer, nullptr);
+    const Bytes data = {1, 2, 3, 4};
+    EXPECT_TRUE(sys_WriteStream(printer, data));
+    Bytes read(4);
+    EXPECT_EQ(::read(ends[0], read.data(), read.size()), 4);
+    EXPECT_EQ(read, data);
+    close(ends[0]);
+    EXPECT_FALSE(sys_WriteStream(printer, data));
+    sigset_t pending, blocked;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    EXPECT_FALSE(sigismember(&blocked, SIGPIPE));
+    std::fclose(printer);
 }
 
 TEST(SpoolerBuild, DeletesTheJobWhenItsFileCannotBeOpened) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/stream.h"
+
 namespace vesk {
 
 void PrinterCloser::operator()(SystemPrinter* printer) const { std::free(printer); }
@@ -20,7 +22,7 @@ void sys_DeleteJob(const Printer& printer, int32_t jobId) {
 
 bool sys_WritePrinter(void* handle, std::span<const uint8_t> bytes) {
     auto* stream = static_cast<FILE*>(handle);
-    return stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+    return stream && sys_WriteStream(stream, bytes);
 }
 
 SpoolerName sys_PortOfPrinter(const Printer& /*printer*/) { return {}; }
