@@ -23,7 +23,9 @@ int job_KeepAliveThread() {
     int seconds = 0;
     while (!sys_WaitForEvent(keepAlive.keepAliveStop, 1000)) {
         const LockGuard guard(outputState.jobLock);
-        if (++seconds < kSecondsBetweenCommands || outputState.pageStatus == PageStatus::quiet) continue;
+        // Only the seconds in which the command may go count, so that it never goes out within 20 seconds of the
+        // session's start, however long the job took to reach it.
+        if (outputState.pageStatus == PageStatus::quiet || ++seconds < kSecondsBetweenCommands) continue;
         out_WritePrinterData(keepAliveCommand, sizeof keepAliveCommand, VESK_KEEP_ALIVE);
         sys_DebugOutput("thread dummy");
         seconds = 0;

@@ -218,6 +218,14 @@ TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 19)).printerData, "<a>");
     EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20)).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "b>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartDoc", 50)).printerData, "<a>");
+    // A slow start of the document leaves the first 20 seconds of the session quiet all the same.
+    RunOptions slowStart;
+    slowStart.entrySucceeds = [](std::string_view entry) {
+        if (entry == "ZStartDoc") passSeconds(25);
+        if (entry == "ZStartPage") passSeconds(1);
+        return true;
+    };
+    EXPECT_EQ(run(blankPages(1), slowStart).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZEndPage", 50)).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 39, collated(2))).printerData,
               "<" + kKeepAlive + "a" + kKeepAlive + "a>");
