@@ -335,6 +335,57 @@ TEST(Stroke, RoundJoinStopsAtANearButtEnd) {
     }
 }
 
+// A round cap is a half disc beyond the end. Less than half the pen from a sharp bevel, the body turns away and leaves
+// the other half of the disc nothing to hide in: it must not be drawn.
+TEST(Stroke, RoundCapNearASharpCornerKeepsItsOwnHalf) {
+    constexpr double kHalf = 30;
+    const auto body = [](double x0, double y0, double x1, double y1) {
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        return Shape([=](double x, double y) {
+            const double along = ((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / length;
+            const double across = std::fabs((x - x0) * (y1 - y0) - (y - y0) * (x1 - x0)) / length;
+            return std::min({along, length - along, kHalf - across});
+        });
+    };
+    // The half of the disc at (x, y) that lies beyond an end that the body reaches from (fromX, fromY).
+    const auto cap = [](double x, double y, double fromX, double fromY) {
+        const double length = std::hypot(x - fromX, y - fromY);
+        const Shape beyond = [=](double px, double py) {
+            return ((px - x) * (x - fromX) + (py - y) * (y - fromY)) / length;
+        };
+        return discShape(x, y, kHalf) & beyond;
+    };
+    // Between (300, 310) and (400, 450) by way of (300, 300), where the path turns back sharply and the bevel joins
+    // the outer corners of the two bodies, above the joint.
+    const Shape corner = polygonShape({300, 300, 270, 300, 325, 283});
+    const Shape solid = body(300, 310, 300, 300) | body(300, 300, 400, 450) | corner | cap(300, 310, 300, 300) |
+                        cap(400, 450, 300, 300);
+    // Up to (300, 300) and back down: a dash from 100 pixels along to 190, ten pixels short of the path's end.
+    const double length = std::hypot(100, 150), startX = 400 - 100 * 100 / length, startY = 450 - 100 * 150 / length;
+    const double endY = 300 + 190 - length;
+    const Shape dash = body(startX, startY, 300, 300) | body(300, 300, 300, endY) | corner |
+                       cap(startX, startY, 300, 300) | cap(300, endY, 300, 300);
+    struct Case {
+        std::vector<int> dashes;
+        Coordinates points;
+        Shape shape;
+    };
+    const Case cases[] = {
+        {{}, {300, 310, 300, 300, 400, 450}, solid},
+        {{}, {400, 450, 300, 300, 300, 310}, solid},
+        {{90, 1000, 990}, {400, 450, 300, 300, 300, 320}, dash},
+    };
+    for (const ClipCase& clip : clipCases()) {
+        for (const Case& c : cases) {
+            const Shape visible = c.shape & clip.visible;
+            if (visible(300, 305) < 2) continue;  // the clip hides the joint
+            Job job = withPen(clip.page, 60, roundCap, bevel);
+            if (!c.dashes.empty()) job = dashed(job, {c.dashes[0], c.dashes[1]}, c.dashes[2]);
+            EXPECT_TRUE(covers(stroked(job, c.points), visible, 2)) << clip.name << " " << &c - cases;
+        }
+    }
+}
+
 // Between the flat pieces of a curve a pen without joins leaves wedges open, which bevels close.
 TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
     const auto curve = [](Join join) {

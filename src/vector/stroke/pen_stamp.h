@@ -26,8 +26,8 @@ struct PenStamp {
     PenStamp* pNext = nullptr;
 };
 
-// A line across a stamp, of which it keeps the side that `inward` points to. A round join close to a butt end is cut
-// along the end, so that it does not round the end.
+// A line across a stamp, of which it keeps the side that `inward` points to. A round join close to a butt end keeps
+// only its own wedge, so that it does not round the end, and a round cap close to a sharp corner only its own half.
 struct StampCut {
     FixedPoint through, inward;
 };

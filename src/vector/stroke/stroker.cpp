@@ -54,6 +54,8 @@ struct Walk {
     size_t nextEnd = 0;                      // the first end of endsAhead that the walk has not reached
     std::optional<FixedPoint> stretchStart;  // where the stretch being drawn began with a cap
     FixedPoint lastFrom{}, nextTo{};         // the far ends of the segments before and after the joint being joined
+    bool firstStretchTurns = false;          // the stretch that begins at the start runs on past the first segment
+    bool lastPieceGoesOn = false;            // the piece drawn last goes on with a stretch from before its segment
 
     bool arrivesOn() const { return dash.dashOn != atDashBoundary; }
     // At the start of the subpath; an element that ends right there draws nothing beyond it.
@@ -71,16 +73,49 @@ void emitSpanned(FixedPoint corner, FixedPoint across, FixedPoint to) {
     }
 }
 
-void emitCap(LineCap cap, FixedPoint at, FixedPoint normal, FixedPoint outward) {
+void emitCap(LineCap cap, FixedPoint at, FixedPoint normal, FixedPoint outward, const StampCuts& cuts = {}) {
     switch (cap) {
         case LineCap::butt: return;
-        case LineCap::round: return vector_PutStamp(at);
+        case LineCap::round: return vector_PutStamp(at, cuts);
         case LineCap::square: return emitSpanned(at - normal, normal + normal, at - normal + outward);
         case LineCap::triangle: return vector_EmitTriangle(at - normal, at + normal, at + outward);
     }
 }
 
-void emitBody(FixedPoint from, FixedPoint to, const Direction& direction, bool startCap, bool endCap) {
+// Device pixels along the pen's longest radius, for each unit of its width.
+double longestStretch() {
+    const double a = pen.ctm[0], b = pen.ctm[1], c = pen.ctm[2], d = pen.ctm[3];
+    const double sum = a * a + b * b + c * c + d * d, determinant = a * d - b * c;
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * determinant * determinant))) / 2) / kFixedOne;
+}
+
+double halfPenWidth() { return double(pen.strokeWidth) * longestStretch() / 2; }
+
+double pixelsBetween(FixedPoint from, FixedPoint to) {
+    return std::hypot(double(to.x) - from.x, double(to.y) - from.y) / kFixedOne;
+}
+
+// The side of the line across the joint along `heading` that lies ahead of it, from a pixel behind it on.
+StampCut ahead(FixedPoint joint, FixedPoint heading) {
+    const double pixel = kFixedOne / std::max(1.0, std::hypot(double(heading.x), double(heading.y)));
+    return {{toInt(joint.x - heading.x * pixel), toInt(joint.y - heading.y * pixel)}, heading};
+}
+
+// A round cap is the pen's whole disc, of which the body covers the half behind the end. Where the stroke turns at a
+// bevel or a miter less than half the pen behind the end, that half would stick out past the corner; there the cap
+// keeps only its own half. `corner` is the nearest joint of the stretch, where it has one.
+void putCap(const Walk& walk, FixedPoint at, FixedPoint normal, FixedPoint outward, std::optional<FixedPoint> corner) {
+    const LineCap cap = graphicsState.lineCap;
+    StampCuts cuts;
+    const bool joinedSharp = walk.join == LineJoin::bevel || walk.join == LineJoin::miter;
+    if (cap == LineCap::round && joinedSharp && corner && pixelsBetween(at, *corner) < halfPenWidth() + 1)
+        cuts.add(ahead(at, outward));
+    emitCap(cap, at, normal, outward, cuts);
+}
+
+// `startCorner` and `endCorner` are the joints next to the caps that the stretch goes on through.
+void emitBody(const Walk& walk, FixedPoint from, FixedPoint to, const Direction& direction, bool startCap, bool endCap,
+              std::optional<FixedPoint> startCorner, std::optional<FixedPoint> endCorner) {
     if (pen.thinPen) return vector_EmitThinLine(from, to);
     const LineCap cap = graphicsState.lineCap;
     const FixedPoint normal = direction.normal;
@@ -90,8 +125,8 @@ void emitBody(FixedPoint from, FixedPoint to, const Direction& direction, bool s
     }
     emitSpanned(from - normal, normal + normal, to - normal);
     if (cap == LineCap::square) return;
-    if (startCap) emitCap(cap, from, normal, -direction.cap);
-    if (endCap) emitCap(cap, to, normal, direction.cap);
+    if (startCap) putCap(walk, from, normal, -direction.cap, startCorner);
+    if (endCap) putCap(walk, to, normal, direction.cap, endCorner);
 }
 
 void noteEnd(Walk& walk, FixedPoint end) {
@@ -105,7 +140,14 @@ void drawPiece(Walk& walk, FixedPoint from, FixedPoint to, const Direction& dire
         if (endCap && walk.noting) noteEnd(walk, to);
         walk.nextEnd += endCap;
     }
-    if (!walk.noting) emitBody(from, to, direction, startCap, endCap);
+    if (walk.noting) return;
+    // A piece without a cap at its end runs to the end of its segment, and one without a cap at its start began at
+    // the segment's start; a stretch goes on through either.
+    const bool afterJoint = walk.hasDrawn && !startCap;
+    if (!walk.hasDrawn && !startCap) walk.firstStretchTurns = !endCap;
+    walk.lastPieceGoesOn = afterJoint;
+    emitBody(walk, from, to, direction, startCap, endCap, endCap ? std::nullopt : std::optional(to),
+             afterJoint ? std::optional(from) : std::nullopt);
 }
 
 // Where the outer edges of the two segments meet.
@@ -132,17 +174,6 @@ void emitMiter(FixedPoint joint, FixedPoint outerBefore, FixedPoint outerAfter, 
     vector_EmitQuadrilateral(joint, outerBefore, {toInt(tip.x), toInt(tip.y)}, outerAfter);
 }
 
-// Device pixels along the pen's longest radius, for each unit of its width.
-double longestStretch() {
-    const double a = pen.ctm[0], b = pen.ctm[1], c = pen.ctm[2], d = pen.ctm[3];
-    const double sum = a * a + b * b + c * c + d * d, determinant = a * d - b * c;
-    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * determinant * determinant))) / 2) / kFixedOne;
-}
-
-double pixelsBetween(FixedPoint from, FixedPoint to) {
-    return std::hypot(double(to.x) - from.x, double(to.y) - from.y) / kFixedOne;
-}
-
 // On a curve tighter than the pen, the bodies of its short pieces fan out on the inside, and only the discs of the
 // joins fill what lies between them.
 bool onTightCurve(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after,
@@ -167,16 +198,10 @@ bool nearAnEnd(const Walk& walk, FixedPoint joint, double halfWidth) {
            (!endsAhead && walk.endsAhead->closesJoined && !ends.empty() && near(ends[0]));
 }
 
-// The side of the line across the joint along `heading` that lies ahead of it, from a pixel behind it on.
-StampCut ahead(FixedPoint joint, FixedPoint heading) {
-    const double pixel = kFixedOne / std::max(1.0, std::hypot(double(heading.x), double(heading.y)));
-    return {{toInt(joint.x - heading.x * pixel), toInt(joint.y - heading.y * pixel)}, heading};
-}
-
 // The join's own wedge lies ahead of the joint along the segment before it, and behind it along the one after.
 void putJoinStamp(const Walk& walk, FixedPoint joint, const Direction& before, const Direction& after) {
     StampCuts cuts;
-    const double halfWidth = double(pen.strokeWidth) * longestStretch() / 2;
+    const double halfWidth = halfPenWidth();
     if (nearAnEnd(walk, joint, halfWidth) && !onTightCurve(walk, joint, before, after, halfWidth)) {
         cuts.add(ahead(joint, before.cap));
         cuts.add(ahead(joint, -after.cap));
@@ -329,8 +354,16 @@ void capEnds(Walk& walk) {
     if (cap == LineCap::round && sameCell(walk.start, walk.previous)) {
         if (startCap || endCap) vector_PutStamp(walk.previous);
     } else if (walk.hasDrawn) {
-        if (startCap) emitCap(cap, walk.start, walk.first.normal, -walk.first.cap);
-        if (endCap) emitCap(cap, walk.previous, walk.last.normal, walk.last.cap);
+        // The subpath has joints where it has more than one segment.
+        const bool joins = walk.previous != walk.firstEnd || walk.lastFrom != walk.start;
+        const bool firstGoesOn = joins && (pen.solidPen || walk.firstStretchTurns);
+        const bool lastGoesOn = joins && (pen.solidPen || walk.lastPieceGoesOn);
+        if (startCap)
+            putCap(walk, walk.start, walk.first.normal, -walk.first.cap,
+                   firstGoesOn ? std::optional(walk.firstEnd) : std::nullopt);
+        if (endCap)
+            putCap(walk, walk.previous, walk.last.normal, walk.last.cap,
+                   lastGoesOn ? std::optional(walk.lastFrom) : std::nullopt);
     }
 }
 
