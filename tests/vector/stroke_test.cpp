@@ -386,6 +386,25 @@ TEST(Stroke, RoundCapNearASharpCornerKeepsItsOwnHalf) {
     }
 }
 
+// A stroke wider than the clip paints all that a fill of the page paints under it, also in the rows where an edge of
+// the clip begins part of the way down: nothing of the fill below shows through.
+TEST(Stroke, WideStrokeUnderAClipCoversWhatAFillDoes) {
+    const Coordinates round = {300, 100, 420, 160, 460, 300, 420, 440, 300, 501, 180, 440, 140, 300, 180, 160};
+    for (const bool curved : {false, true}) {
+        Job job = Job::onPage();
+        if (curved) {
+            job.op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(150, 150, 450, 451));
+        } else {
+            polyline(job.op(Op::NewPath), round).op(Op::CloseSubPath);
+        }
+        job.clipToPath().noPen().brush(0, 0, 255).rectangle(0, 0, 545, 610);
+        const PrintedPage page = stroked(withPen(job.pen(255, 0, 0), 500), {0, 290, 545, 310});
+        constexpr Rgb kBlue = 0xFF0000, kRed = 0x0000FF;  // red in the low byte
+        EXPECT_EQ(page.count(kBlue), 0) << curved;
+        EXPECT_GT(page.count(kRed), 60000) << curved;
+    }
+}
+
 // Between the flat pieces of a curve a pen without joins leaves wedges open, which bevels close.
 TEST(Stroke, BezierWithoutJoinsHasNoCracks) {
     const auto curve = [](Join join) {

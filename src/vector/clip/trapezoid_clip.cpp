@@ -186,6 +186,19 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
     return {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
 }
 
+// A part of the region that begins within a row and holds that row's bottom alone is, in the row, what a fill of it
+// paints there: the wider of its two ends, as a fill's piece of one row keeps. A part of a stroke body, whose rows are
+// sampled at their bottoms only, is cut by that box.
+bool clipStrokeByPart(const FillTrapezoid& trapezoid, const RegionTrapezoid& part) {
+    const Fixed rowEnd = fixAdd(withoutFraction(part.yTop), kFixedOne);
+    const bool oneRow =
+        fractionPart(part.yTop) != 0 && part.yBottom >= rowEnd && part.yBottom < fixAdd(rowEnd, kFixedOne);
+    if (!oneRow) return ge_IntersectTrapezoids(part, trapezoid);
+    const FillTrapezoid row = sliceOf(part, part.yTop, rowEnd);
+    return ge_ClipTrapezoid(trapezoid, {std::min(row.left.top, row.left.bottom), part.yTop,
+                                        std::max(row.right.top, row.right.bottom), rowEnd});
+}
+
 // The walk of the region for a span that it does not pass whole, kept apart from the common case, which it would
 // otherwise weigh down.
 [[gnu::noinline]] bool walkRegionSpan(const FillTrapezoid& trapezoid) {
@@ -195,7 +208,7 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
         if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
         if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
         if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
-        return ge_IntersectTrapezoids(part, trapezoid);
+        return writer.strokeTrapMode ? clipStrokeByPart(trapezoid, part) : ge_IntersectTrapezoids(part, trapezoid);
     });
 }
 
