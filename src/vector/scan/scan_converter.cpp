@@ -436,6 +436,40 @@ void addOuterEdges(EdgeTable& table) {
     }
 }
 
+// Where the sweep keeps its active edges.
+struct SweepRoom {
+    ActiveEdge* records;
+    EdgeInOrder* order;
+    uint32_t* freeSlots;
+    ActiveEdge* spare;  // or null
+    size_t size;        // edges that each holds
+};
+
+constexpr size_t kFewEdges = 16;
+
+struct FewEdges {
+    std::array<ActiveEdge, kFewEdges> records;
+    std::array<EdgeInOrder, kFewEdges> order;
+    std::array<uint32_t, kFewEdges> freeSlots;
+};
+
+bool sweepEdges(Sweep sweep, const SweepRoom& room) {
+    sweep.records = room.records;
+    sweep.spare = room.spare;
+    sweep.freeSlots = room.freeSlots;
+    sweep.order = {room.order, 0};
+    sweep.room = room.size;
+    unsigned slices = 0;
+    while (!sweep.waiting.empty() || !sweep.order.empty()) {
+        ge_ActivateEdges(sweep);
+        const Fixed bottom = chooseSlice(sweep);
+        if (!ge_AdvanceActiveEdges(sweep, bottom)) return false;
+        constexpr unsigned kSlicesPerLayout = 16;
+        if (sweep.spare && ++slices % kSlicesPerLayout == 0) layOutInOrder(sweep);
+    }
+    return true;
+}
+
 }  // namespace
 
 EdgeTable ge_NewEdgeTable() {
@@ -474,31 +508,22 @@ void ge_PathToEdges(EdgeTable& table, const Path& path) {
 bool ge_ScanConvert(EdgeTable& table, FillRule rule, bool exteriorFill, TrapezoidOut out) {
     if (exteriorFill) addOuterEdges(table);
     if (table.edgeFailed || table.edges.empty()) return !table.edgeFailed;
-    const SweepStorage storage = ge_AllocSortedEdges(table.edges.size());
-    if (!storage.records) return false;
     ge_SortEdges(table.edges.span());
-
-    Sweep sweep = {.edges = table.edges.span(),
-                   .waiting = table.edges.span(),
-                   .records = storage.records.data(),
-                   .spare = storage.spare.data(),
-                   .freeSlots = storage.freeSlots.data(),
-                   .order = storage.order.span().first(0),
-                   .room = storage.order.size(),
-                   .ruleMask = rule == FillRule::evenOdd ? 1 : ~0,
-                   .exteriorFill = exteriorFill,
-                   .tame = allTame(table.edges.span()),
-                   .out = out,
-                   .y = table.edges[0].y0};
-    unsigned slices = 0;
-    while (!sweep.waiting.empty() || !sweep.order.empty()) {
-        ge_ActivateEdges(sweep);
-        const Fixed bottom = chooseSlice(sweep);
-        if (!ge_AdvanceActiveEdges(sweep, bottom)) return false;
-        constexpr unsigned kSlicesPerLayout = 16;
-        if (sweep.spare && ++slices % kSlicesPerLayout == 0) layOutInOrder(sweep);
+    const Sweep start = {.edges = table.edges.span(),
+                         .waiting = table.edges.span(),
+                         .ruleMask = rule == FillRule::evenOdd ? 1 : ~0,
+                         .exteriorFill = exteriorFill,
+                         .tame = allTame(table.edges.span()),
+                         .out = out,
+                         .y = table.edges[0].y0};
+    // A small path, as most are, is swept in room of its own.
+    if (table.edges.size() <= kFewEdges) {
+        FewEdges few;
+        return sweepEdges(start, {few.records.data(), few.order.data(), few.freeSlots.data(), nullptr, kFewEdges});
     }
-    return true;
+    const SweepStorage storage = ge_AllocSortedEdges(table.edges.size());
+    return storage.records && sweepEdges(start, {storage.records.data(), storage.order.data(), storage.freeSlots.data(),
+                                                 storage.spare.data(), storage.order.size()});
 }
 
 bool ge_EdgesOfPath(EdgeTable& table, Path path) {
