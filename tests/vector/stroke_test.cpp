@@ -386,22 +386,28 @@ TEST(Stroke, RoundCapNearASharpCornerKeepsItsOwnHalf) {
     }
 }
 
-// A stroke wider than the clip paints all that a fill of the page paints under it, also in the rows where an edge of
-// the clip begins part of the way down: nothing of the fill below shows through.
-TEST(Stroke, WideStrokeUnderAClipCoversWhatAFillDoes) {
-    const Coordinates round = {300, 100, 420, 160, 460, 300, 420, 440, 300, 501, 180, 440, 140, 300, 180, 160};
-    for (const bool curved : {false, true}) {
-        Job job = Job::onPage();
-        if (curved) {
-            job.op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(150, 150, 450, 451));
-        } else {
-            polyline(job.op(Op::NewPath), round).op(Op::CloseSubPath);
+// A stroke wider than the page paints under a clip what a fill of the page paints there: also in the rows where an edge
+// of the clip begins part of the way down, and not beyond the clip's right side. Only where the clip narrows to a point
+// within a pixel does the stroke keep a pixel more.
+TEST(Stroke, WideStrokeUnderAClipPaintsWhatAFillDoes) {
+    std::vector<ClipCase> clips = clipCases();
+    Job ellipse = Job::onPage();
+    ellipse.op(Op::NewPath).op(Op::EllipsePath, Id::BoundingBox, box(150, 150, 450, 451)).clipToPath();
+    clips.push_back({"ellipse", ellipse, {}});
+    for (const ClipCase& clip : clips) {
+        Job filled = clip.page;
+        const PrintedPage fill = print(filled.noPen().brush(0, 0, 255).rectangle(0, 0, 545, 610));
+        const PrintedPage stroke = stroked(withPen(clip.page, 800).pen(255, 0, 0), {-400, 290, 945, 320});
+        int missed = 0, beyond = 0;
+        for (int y = 0; y < 610; ++y) {
+            for (int x = 0; x < 545; ++x) {
+                missed += fill.tagAt(x, y) && !stroke.tagAt(x, y);
+                beyond += stroke.tagAt(x, y) && !fill.tagAt(x, y);
+            }
         }
-        job.clipToPath().noPen().brush(0, 0, 255).rectangle(0, 0, 545, 610);
-        const PrintedPage page = stroked(withPen(job.pen(255, 0, 0), 500), {0, 290, 545, 310});
-        constexpr Rgb kBlue = 0xFF0000, kRed = 0x0000FF;  // red in the low byte
-        EXPECT_EQ(page.count(kBlue), 0) << curved;
-        EXPECT_GT(page.count(kRed), 60000) << curved;
+        EXPECT_EQ(missed, 0) << clip.name;
+        EXPECT_LE(beyond, 3) << clip.name;
+        EXPECT_GT(fill.paintedCount(), 60000) << clip.name;
     }
 }
 

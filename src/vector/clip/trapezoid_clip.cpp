@@ -150,11 +150,41 @@ SoleBoxRow soleBoxRow;
     return true;
 }
 
+// A part of a stroke body paints the column of its right end, where a fill stops short of its own. So that the clip
+// keeps of it what a fill keeps, the clip's right side is taken to the left, wherever the clip is a pixel wide or more;
+// where it is narrower it is taken as it is, so that a thin clip keeps its line. An upright side goes to just short of
+// the middle of the last column that a fill paints, so that the part keeps each of its own columns up to that one; a
+// slanted side, whose last column changes from row to row, goes a whole pixel to the left.
+FixedBox strokeReach(FixedBox box) {
+    if (!writer.strokeTrapMode || int64_t(box.right) - box.left < kFixedOne) return box;
+    box.right = std::max(box.left, Fixed(int64_t(roundedPart(box.right)) * kFixedOne - kFixedHalf - 1));
+    return box;
+}
+
+template <class Clip>
+bool forEachStrokeReach(const RegionTrapezoid& part, Clip&& clip) {
+    const auto narrowed = [](RegionTrapezoid piece) {
+        piece.right.top = fixSub(piece.right.top, kFixedOne);
+        piece.right.bottom = fixSub(piece.right.bottom, kFixedOne);
+        return piece;
+    };
+    if (part.isUpright()) return clip(trapezoidOfBox(strokeReach(part.uprightBox())));
+    const int64_t top = int64_t(part.right.top) - part.left.top, bottom = int64_t(part.right.bottom) - part.left.bottom;
+    if (top >= kFixedOne && bottom >= kFixedOne) return clip(narrowed(part));
+    if (top < kFixedOne && bottom < kFixedOne) return clip(part);
+    // The level at which the part is a pixel wide.
+    const double share = double(kFixedOne - top) / double(bottom - top);
+    const Fixed level =
+        std::clamp(toInt(part.yTop + share * (double(part.yBottom) - part.yTop)), part.yTop, part.yBottom);
+    const RegionTrapezoid upper = sliceOf(part, part.yTop, level), lower = sliceOf(part, level, part.yBottom);
+    return top < kFixedOne ? clip(upper) && clip(narrowed(lower)) : clip(narrowed(upper)) && clip(lower);
+}
+
 // A slanted span within a row whose only trapezoid is a box around it, as a clip to the page gives, is passed whole;
 // the walk of the region would come to the same. The row is the one kept, which holds the span's top.
 [[gnu::always_inline]] inline bool liesInKeptSoleBox(const FillTrapezoid& trapezoid) {
     const SoleBoxRow& kept = soleBoxRow;
-    return trapezoid.yBottom <= kept.y1 && contains(kept.part.uprightBox(), outerBox(trapezoid));
+    return trapezoid.yBottom <= kept.y1 && contains(strokeReach(kept.part.uprightBox()), outerBox(trapezoid));
 }
 
 bool inKeptRow(const ClipRegion& region, Fixed y) {
@@ -186,6 +216,12 @@ FixedBox boundsOf(const FillTrapezoid& trapezoid) {
     return {trapezoid.leftBound(), trapezoid.yTop, trapezoid.rightBound(), trapezoid.yBottom};
 }
 
+bool clipByPart(const FillTrapezoid& trapezoid, const RegionTrapezoid& part) {
+    if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
+    if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
+    return ge_IntersectTrapezoids(part, trapezoid);
+}
+
 // A part of the region that begins within a row and holds that row's bottom alone is, in the row, what a fill of it
 // paints there: the wider of its two ends, as a fill's piece of one row keeps. A part of a stroke body, whose rows are
 // sampled at their bottoms only, is cut by that box.
@@ -193,10 +229,11 @@ bool clipStrokeByPart(const FillTrapezoid& trapezoid, const RegionTrapezoid& par
     const Fixed rowEnd = fixAdd(withoutFraction(part.yTop), kFixedOne);
     const bool oneRow =
         fractionPart(part.yTop) != 0 && part.yBottom >= rowEnd && part.yBottom < fixAdd(rowEnd, kFixedOne);
-    if (!oneRow) return ge_IntersectTrapezoids(part, trapezoid);
+    if (!oneRow)
+        return forEachStrokeReach(part, [&](const RegionTrapezoid& reach) { return clipByPart(trapezoid, reach); });
     const FillTrapezoid row = sliceOf(part, part.yTop, rowEnd);
-    return ge_ClipTrapezoid(trapezoid, {std::min(row.left.top, row.left.bottom), part.yTop,
-                                        std::max(row.right.top, row.right.bottom), rowEnd});
+    return ge_ClipTrapezoid(trapezoid, strokeReach({std::min(row.left.top, row.left.bottom), part.yTop,
+                                                    std::max(row.right.top, row.right.bottom), rowEnd}));
 }
 
 // The walk of the region for a span that it does not pass whole, kept apart from the common case, which it would
@@ -206,9 +243,7 @@ bool clipStrokeByPart(const FillTrapezoid& trapezoid, const RegionTrapezoid& par
     return walkLiveRegion(boundsOf(trapezoid), [&](const RegionTrapezoid& part) {
         if (!overlapsStrictly(part, extent)) return true;
         if (part.hasNoArea()) return !writer.strokeTrapMode || ge_IntersectTrapezoids(part, trapezoid);
-        if (trapezoid.isUpright()) return ge_ClipTrapezoid(part, trapezoid.uprightBox());
-        if (part.isUpright()) return ge_ClipTrapezoid(trapezoid, part.uprightBox());
-        return writer.strokeTrapMode ? clipStrokeByPart(trapezoid, part) : ge_IntersectTrapezoids(part, trapezoid);
+        return writer.strokeTrapMode ? clipStrokeByPart(trapezoid, part) : clipByPart(trapezoid, part);
     });
 }
 
@@ -303,8 +338,9 @@ bool ge_ClipRegionRect(const FixedBox& box) {
 
 bool ge_ClipRegionFill(const FillTrapezoid& trapezoid) {
     if (trapezoid.hasNoArea()) return true;
-    return std::ranges::all_of(paintClip.boxes(), [&](const FixedBox& box) {
-        if (isEmpty(box)) return true;
+    return std::ranges::all_of(paintClip.boxes(), [&](const FixedBox& strip) {
+        if (isEmpty(strip)) return true;
+        const FixedBox box = strokeReach(strip);
         if (!trapezoid.isUpright()) return ge_ClipTrapezoid(trapezoid, box);
         const FixedBox visible = intersection(trapezoid.uprightBox(), box);
         return isEmpty(visible) || fillOutputs.fillRectOut(visible);
