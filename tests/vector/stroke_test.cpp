@@ -660,6 +660,10 @@ TEST(Stroke, RoundJoinRoundsAPathThatNearlyTurnsBack) {
     const PrintedPage page = stroked(withPen(Job::onPage(), 40, butt, roundJoin), {100, 300, 433, 216, 183, 279});
     EXPECT_NE(page.tagAt(447, 212), 0);  // 15 pixels beyond the tip
     EXPECT_EQ(page.tagAt(456, 210), 0);  // 24 pixels beyond it
+    // Back by 1.1 degrees under a pen of 81 pixels, whose sides after the tip lie within a pixel of those before it.
+    const PrintedPage wide = stroked(withPen(Job::onPage(), 81, butt, roundJoin), {316, 534, 200, 200, 238, 303});
+    EXPECT_NE(wide.tagAt(190, 172), 0);  // 30 pixels beyond the tip
+    EXPECT_EQ(wide.tagAt(184, 153), 0);  // 50 pixels beyond it
 }
 
 // A curve tighter than the pen: the inner halves of its short pieces fan out past its middle, and the discs of its

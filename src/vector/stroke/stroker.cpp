@@ -14,7 +14,7 @@ namespace {
 constexpr double kClipAllowance = 4;  // pixels by which the clip's own rounding may take a shape in
 constexpr Fixed kAxisTolerance = 64;
 constexpr Fixed kAngleTolerance = 5;
-constexpr Fixed kNearlyBack = 1144;         // a degree
+constexpr Fixed kTurnsBack = 102944;        // a right angle
 constexpr Fixed kRightAngleMiter = 102942;  // every miter limit from 2 up gives an angle of at most this
 constexpr Fixed kSharpOnFineCurve = 0x6487;
 constexpr Fixed kLongestMiter = 0x10000000;           // in units of the heading, as far as the 16.16 steps reach
@@ -224,8 +224,9 @@ void emitJoin(const Walk& walk, FixedPoint joint, const Direction& before, const
     const FixedPoint gap = outerAfter - outerBefore;
     const int64_t distance = magnitude(gap.x) + magnitude(gap.y);
     if (wholeParts(outerAfter) == wholeParts(joint - offsetBefore)) {
-        // A path that turns back all but exactly, as rounded points make it, is rounded as one that does so exactly.
-        const bool nearlyBack = interior <= kNearlyBack && walk.join == LineJoin::round;
+        // A path that turns back so nearly that the pen's two sides meet within a pixel is rounded as one that turns
+        // back exactly.
+        const bool nearlyBack = interior < kTurnsBack && walk.join == LineJoin::round;
         return nearlyBack ? putJoinStamp(walk, joint, before, after) : void();
     }
     if (distance < 2 * kFixedOne - 1) return;
