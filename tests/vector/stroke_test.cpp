@@ -375,6 +375,19 @@ TEST(Stroke, RoundCapNearASharpCornerKeepsItsOwnHalf) {
         {{}, {400, 450, 300, 300, 300, 310}, solid},
         {{90, 1000, 990}, {400, 450, 300, 300, 300, 320}, dash},
     };
+    // A path back to its start, dashed so that only the start has a cap: that cap is a half disc too, which the sharp
+    // turn 3 pixels after it leaves bare. And a closed path whose last dash runs on through the start and ends 2
+    // pixels after it, short of its bevel.
+    const auto shown = [](const Job& job, const Coordinates& points, bool closed) {
+        Job path = job;
+        polyline(path, points);
+        if (closed) path.op(Op::CloseSubPath);
+        return print(path.op(Op::PaintPath));
+    };
+    const Job sharp = withPen(Job::onPage(), 100, roundCap, bevel);
+    EXPECT_EQ(
+        shown(dashed(sharp, {700, 400}), {400, 300, 403, 301, 100, 240, 100, 400, 400, 300}, false).tagAt(440, 313), 0);
+    EXPECT_EQ(shown(dashed(sharp, {300, 100}, 298), {100, 150, 450, 150, 100, 325}, true).tagAt(65, 120), 0);
     for (const ClipCase& clip : clipCases()) {
         for (const Case& c : cases) {
             const Shape visible = c.shape & clip.visible;

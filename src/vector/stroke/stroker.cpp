@@ -142,8 +142,9 @@ void drawPiece(Walk& walk, FixedPoint from, FixedPoint to, const Direction& dire
     }
     if (walk.noting) return;
     // A piece without a cap at its end runs to the end of its segment, and one without a cap at its start began at
-    // the segment's start; a stretch goes on through either.
-    const bool afterJoint = walk.hasDrawn && !startCap;
+    // the segment's start; a stretch goes on through either. The start is a joint where the last stretch runs on
+    // through it.
+    const bool afterJoint = !startCap && (walk.hasDrawn || (walk.endsAhead && walk.endsAhead->closesJoined));
     if (!walk.hasDrawn && !startCap) walk.firstStretchTurns = !endCap;
     walk.lastPieceGoesOn = afterJoint;
     emitBody(walk, from, to, direction, startCap, endCap, endCap ? std::nullopt : std::optional(to),
@@ -352,7 +353,8 @@ void capEnds(Walk& walk) {
         if (walk.hasDrawn && endCap) noteEnd(walk, walk.previous);
         return;
     }
-    if (cap == LineCap::round && sameCell(walk.start, walk.previous)) {
+    // Where only one of the two ends that meet has a cap, that cap is drawn as any other.
+    if (cap == LineCap::round && sameCell(walk.start, walk.previous) && (!walk.hasDrawn || (startCap && endCap))) {
         if (startCap || endCap) vector_PutStamp(walk.previous);
     } else if (walk.hasDrawn) {
         // The subpath has joints where it has more than one segment.
@@ -431,6 +433,10 @@ void strokeMitredRect(const FixedBox& box) {
         vector_EmitAxisRect(FixedPoint{x, box.top} - across, FixedPoint{x, box.bottom} + across);
 }
 
+bool closes(std::span<const PathPoint> subpath) {
+    return std::ranges::any_of(subpath, [](const PathPoint& point) { return point.kind == PointKind::close; });
+}
+
 }  // namespace
 
 void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
@@ -438,6 +444,10 @@ void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
     const LineCap cap = graphicsState.lineCap;
     const bool cutsJoins =
         !pen.thinPen && penJoin() == LineJoin::round && (cap == LineCap::butt || cap == LineCap::triangle);
+    // A dashed pen with round caps and sharp joins needs to know, at the start of a closed subpath, whether its last
+    // dash runs on through the start.
+    const bool cutsCaps = !pen.thinPen && !pen.solidPen && cap == LineCap::round &&
+                          (penJoin() == LineJoin::bevel || penJoin() == LineJoin::miter);
     for (size_t begin = 0; begin < points.size();) {
         size_t end = begin;
         do {
@@ -455,7 +465,7 @@ void vector_StrokePath(const Path& path, EdgeTable* fillEdges) {
                 ends.complete = ends.ends.push(toFixed(points[end - 1].at));
                 walk.endsAhead = &ends;
             }
-        } else if (cutsJoins) {
+        } else if (cutsJoins || (cutsCaps && closes(points.subspan(begin, end - begin)))) {
             Walk noting = walk;
             noting.fillEdges = nullptr;
             noting.endsAhead = &ends;
