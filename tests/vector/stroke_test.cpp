@@ -410,16 +410,20 @@ TEST(Stroke, WideStrokeUnderAClipPaintsWhatAFillDoes) {
     for (const ClipCase& clip : clips) {
         Job filled = clip.page;
         const PrintedPage fill = print(filled.noPen().brush(0, 0, 255).rectangle(0, 0, 545, 610));
-        const PrintedPage stroke = stroked(withPen(clip.page, 800).pen(255, 0, 0), {-400, 290, 945, 320});
-        int missed = 0, beyond = 0;
-        for (int y = 0; y < 610; ++y) {
-            for (int x = 0; x < 545; ++x) {
-                missed += fill.tagAt(x, y) && !stroke.tagAt(x, y);
-                beyond += stroke.tagAt(x, y) && !fill.tagAt(x, y);
+        // A body, and the disc of a round cap, which the clip cuts as a stamp.
+        const PrintedPage strokes[] = {stroked(withPen(clip.page, 800).pen(255, 0, 0), {-400, 290, 945, 320}),
+                                       stroked(withPen(clip.page, 900, roundCap).pen(255, 0, 0), {272, 305, 272, 305})};
+        for (const PrintedPage& stroke : strokes) {
+            int missed = 0, beyond = 0;
+            for (int y = 0; y < 610; ++y) {
+                for (int x = 0; x < 545; ++x) {
+                    missed += fill.tagAt(x, y) && !stroke.tagAt(x, y);
+                    beyond += stroke.tagAt(x, y) && !fill.tagAt(x, y);
+                }
             }
+            EXPECT_EQ(missed, 0) << clip.name << " " << &stroke - strokes;
+            EXPECT_LE(beyond, 3) << clip.name << " " << &stroke - strokes;
         }
-        EXPECT_EQ(missed, 0) << clip.name;
-        EXPECT_LE(beyond, 3) << clip.name;
         EXPECT_GT(fill.paintedCount(), 60000) << clip.name;
     }
 }

@@ -28,6 +28,11 @@ void addOperands(CommandWords& command, const MaskObject& mask) {
 // thinner than half a pixel, so pieces that meet share no pixel and a clip's edge keeps the pixels that it keeps for a
 // fill. The players paint a mask's piece from the column of its left x to that of its right, both included, so both
 // sides move in by half a pixel.
+//
+// The list holds a mask's piece in whole pixels at its top and bottom rows, and the players step its sides between
+// them, which can stray by a pixel from the sides of the fill, and take its last row from its bottom alone. So a
+// slanted piece is written a row at a time, each row as the fill paints it: from the x values of its bottom, or in a
+// piece of a single row that begins part of the way down, from the wider of its two ends.
 bool writePiece(const FillTrapezoid& given) {
     if (staysInOneRow(given) || isSliver(given)) return true;
     FillTrapezoid piece = given;
@@ -40,7 +45,17 @@ bool writePiece(const FillTrapezoid& given) {
     addOperands(owner.header, mask);
     owner.content |= mask.isGlyph ? kBandHasMask : 0;
     owner.extraCost = mask.unpackCost;
-    return ge_WriteTrapezoid(piece, owner);
+    if (piece.isUpright()) return ge_WriteTrapezoid(piece, owner);
+    const int firstRow = wholePart(piece.yTop), lastRow = wholePart(piece.yBottom) - 1;
+    const bool widens = firstRow == lastRow && fractionPart(piece.yTop) != 0;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const Fixed top = pixelsToFixed(row), bottom = pixelsToFixed(row + 1);
+        const Fixed depth = fixSub(bottom, piece.yTop);
+        Fixed left = sideX(piece.left, depth), right = sideX(piece.right, depth);
+        if (widens) left = std::min(left, piece.left.top), right = std::max(right, piece.right.top);
+        if (!ge_WriteTrapezoid({top, bottom, {left, left, 0}, {right, right, 0}}, owner)) return false;
+    }
+    return true;
 }
 
 // The object's pixels as the box that a fill of them would have.
