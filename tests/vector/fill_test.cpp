@@ -145,6 +145,36 @@ TEST(Fill, PaintsNoPixelTwiceAndLeavesNoCrack) {
     EXPECT_EQ(page.count(0), page.paintedCount());
 }
 
+// A turned image comes as one fill for each of its samples, whose corners are rounded to whole pixels, so that each
+// edge is shared by two fills that cut it at other levels; at two of the turns the page's edge cuts some of them too.
+// Each fill inverts the page: a pixel painted twice comes out white again, and one that neither paints stays white.
+TEST(Fill, FillsThatShareEdgesMeetWithoutGapOrOverlap) {
+    for (const double degrees : {10.0, 30.0, 45.0, 75.0}) {
+        constexpr int kSamples = 8;
+        const double turn = degrees * M_PI / 180, side = 41.3, left = 100 + kSamples * side * std::sin(turn);
+        const auto corner = [&](int i, int j) {
+            return std::pair{int(std::lround(left + side * (i * std::cos(turn) - j * std::sin(turn)))),
+                             int(std::lround(60 + side * (i * std::sin(turn) + j * std::cos(turn))))};
+        };
+        Job job = fillPage().rop(0x55);
+        for (int i = 0; i < kSamples; ++i) {
+            for (int j = 0; j < kSamples; ++j) {
+                const auto [x0, y0] = corner(i, j);
+                const auto [x1, y1] = corner(i + 1, j);
+                const auto [x2, y2] = corner(i + 1, j + 1);
+                const auto [x3, y3] = corner(i, j + 1);
+                job.op(Op::NewPath).moveTo(x0, y0).lineTo(x1, y1).lineTo(x2, y2).lineTo(x3, y3).op(Op::PaintPath);
+            }
+        }
+        Coordinates outline;
+        for (const auto& [x, y] : {corner(0, 0), corner(kSamples, 0), corner(kSamples, kSamples), corner(0, kSamples)})
+            outline.insert(outline.end(), {x, y});
+        const PrintedPage page = print(job);
+        EXPECT_TRUE(covers(page, polygonShape(outline))) << degrees;
+        EXPECT_EQ(page.count(0), page.paintedCount()) << degrees;
+    }
+}
+
 TEST(Fill, PathsFarOffThePageKeepTheirInside) {
     const Coordinates paths[] = {
         {-30000, -20000, 30000, -25000, 200, 32000},    // no edge comes near the page

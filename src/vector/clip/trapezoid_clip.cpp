@@ -55,8 +55,11 @@ bool emitSliceInBox(const FillTrapezoid& slice, const FixedBox& box) {
     const auto limited = [&](const TrapezoidSide& side) {
         if (middleOf(side) <= box.left) return upright(box.left);
         if (middleOf(side) >= box.right) return upright(box.right);
-        return sideBetween(std::clamp(side.top, box.left, box.right), std::clamp(side.bottom, box.left, box.right),
-                           fixSub(slice.yBottom, slice.yTop));
+        const Fixed top = std::clamp(side.top, box.left, box.right);
+        const Fixed bottom = std::clamp(side.bottom, box.left, box.right);
+        // A side that the box leaves as it is keeps its slope, so that its rows stay those of the rest of its edge.
+        if (top == side.top && bottom == side.bottom) return side;
+        return sideBetween(top, bottom, fixSub(slice.yBottom, slice.yTop));
     };
     return fillOutputs.fillTrapezoidOut({slice.yTop, slice.yBottom, limited(slice.left), limited(slice.right)});
 }

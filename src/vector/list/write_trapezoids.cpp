@@ -9,14 +9,22 @@ namespace {
 // body does not, since its outline already holds all that the row reaches, and wherever the clip cuts it, each row
 // takes the same x.
 //
+// The last row is reached from the first by whole steps of the slope, so that the players, which step between the two,
+// give every row the x that any other piece of the same edge gives it. Two fills that share an edge then meet without
+// a gap or an overlap, also where one of them ends at the edge's end, whose x is exact while the slope is rounded. Only
+// where the steps stray more than a pixel from the bottom, as a slope that has saturated does, is the bottom taken.
+//
 // It is built up field by field, never copied whole: the caller has mostly just written the piece a field or two at a
 // time, and a wide read of what is still on its way to memory in narrower writes must wait for them to arrive.
 FillTrapezoid sampledAtRowBottoms(const FillTrapezoid& given) {
     const Fixed restOfTopRow = kFixedOne - fractionPart(given.yTop);
+    const int64_t rowsBelow = (int64_t(withoutFraction(given.yBottom)) - withoutFraction(given.yTop)) / kFixedOne - 1;
     const auto sampled = [&](const TrapezoidSide& side) {
-        return TrapezoidSide{fixAdd(side.top, ge_FixMulByFraction(restOfTopRow, side.slope)),
-                             fixSub(side.bottom, ge_FixMulByFraction(fractionPart(given.yBottom), side.slope)),
-                             side.slope};
+        const Fixed first = fixAdd(side.top, ge_FixMulByFraction(restOfTopRow, side.slope));
+        const Fixed bottom = fixSub(side.bottom, ge_FixMulByFraction(fractionPart(given.yBottom), side.slope));
+        const int64_t stepped = first + rowsBelow * side.slope;
+        const bool steps = rowsBelow > 0 && magnitude(stepped - bottom) <= kFixedOne;
+        return TrapezoidSide{first, steps ? Fixed(stepped) : bottom, side.slope};
     };
     FillTrapezoid trapezoid = {withoutFraction(given.yTop), fixSub(withoutFraction(given.yBottom), kFixedOne),
                                sampled(given.left), sampled(given.right)};
