@@ -14,8 +14,9 @@
 /* Stores up to `capacity` further bytes of the stream and their count; 0 bytes end the data. The result is unused. */
 typedef int VeskFetch(void* buffer, uint32_t capacity, uint32_t* count);
 
-/* Takes a whole block of printer data; returns 0 on failure, which cancels the job's output. It is also called from the
- * module's keep-alive thread, but never twice at once. */
+/* Takes printer data; returns 0 on failure, which cancels the job's output. A count of fewer bytes than `length`, but
+ * more than none, stored in `written` has the rest offered again at once. It is also called from the module's
+ * keep-alive thread, but never twice at once. */
 typedef int VeskWrite(const void* data, uint32_t length, uint32_t* written);
 
 /* Renders one job, of whose stream `chunk` is the beginning, and returns when it is done. One job at a time. */

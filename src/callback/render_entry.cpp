@@ -57,9 +57,17 @@ size_t job_FetchInput(std::span<uint8_t> buffer) {
     return count;
 }
 
+// A host that takes part of a block says so in the count and is offered the rest; one that leaves the count alone, or
+// sets it to nothing or more, has taken the whole block.
 bool out_WriteToPrinter(std::span<const uint8_t> block) {
-    uint32_t written = 0;
-    return host.hostWrite && host.hostWrite(block.data(), uint32_t(block.size()), &written) != 0;
+    if (!host.hostWrite) return false;
+    do {
+        const auto offered = uint32_t(std::min<size_t>(block.size(), UINT32_MAX));
+        uint32_t written = offered;
+        if (host.hostWrite(block.data(), offered, &written) == 0) return false;
+        block = block.subspan(written > 0 && written < offered ? written : offered);
+    } while (!block.empty());
+    return true;
 }
 
 void job_TakePageJobInfo() {}

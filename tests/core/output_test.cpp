@@ -142,6 +142,18 @@ TEST(RefusedWrite, LeavesNoHoleInThePrinterData) {
     EXPECT_EQ(run(blankPages(1)).printerData, "<a>") << "the next job starts afresh";
 }
 
+// The host's write may take less than a block and say so in its count; the rest is offered again until all is taken.
+TEST(ShortWrite, HostIsOfferedWhatItLeftOfEachBlock) {
+    const std::string pages = std::string(5000, 'a') + std::string(5000, 'b');
+    for (const size_t taken : {1, 7, 4999}) {
+        RunOptions options = collated(2);
+        options.bytesPerPage = 5000;
+        options.hostTakesAtMost = taken;
+        EXPECT_EQ(run(blankPages(2), options).printerData, "<" + pages + pages + ">") << taken;
+        EXPECT_EQ(run(blankPages(2), {.hostTakesAtMost = taken, .bytesPerPage = 5000}).printerData, "<" + pages + ">");
+    }
+}
+
 TEST(RefusedWrite, EndsWhatThePrinterGetsWhereverItComes) { expectNothingAfterARefusedWrite(); }
 
 TEST(RefusedWrite, OnAFullDriveAsksWhetherToDeleteTheJob) {

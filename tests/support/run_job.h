@@ -86,9 +86,10 @@ struct RunOptions {
     bool hasOutputLibrary = true;
     std::function<bool(std::string_view entry)> entrySucceeds;  // runs inside every entry of the library
     std::function<bool(std::string_view block)> hostAccepts;
-    size_t bytesPerPage = 1;        // of printer data
-    bool overwritesStrips = false;  // with black pixels and a tag of 0xAA, once they have been noted
-    bool keepsPixels = true;        // false spares the raster of a large page that nothing is drawn on
+    size_t hostTakesAtMost = SIZE_MAX;  // bytes of a block at one write, in the callback build
+    size_t bytesPerPage = 1;            // of printer data
+    bool overwritesStrips = false;      // with black pixels and a tag of 0xAA, once they have been noted
+    bool keepsPixels = true;            // false spares the raster of a large page that nothing is drawn on
     std::optional<uint64_t> freeDiskBytes;
     bool userAnswersOk = true;
     std::string portMonitor;  // of the one port, "PORT1"; its address is "10.0.0.7"

@@ -18,8 +18,8 @@ int fetch(void* buffer, uint32_t capacity, uint32_t* count) {
 }
 
 int write(const void* data, uint32_t length, uint32_t* written) {
-    *written = length;
-    return takePrinterData(data, length);
+    *written = uint32_t(std::min(size_t(length), running.options.hostTakesAtMost));
+    return takePrinterData(data, *written);
 }
 
 }  // namespace
