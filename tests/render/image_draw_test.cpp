@@ -97,6 +97,20 @@ TEST(ImageDraw, OneGreyPixelPerRowDrawsEveryRow) {
     }
 }
 
+// The row step is truncated, so that rows times step falls just short of the height asked for. The last row reaches
+// the image's last line under every raster operation, so that two images that meet leave no line between them.
+TEST(ImageDraw, StackedImagesFillTheirBoxesUnderEveryRasterOperation) {
+    for (const int rop : {kCopy, kAnd, kXor}) {
+        // Each paints a white page black.
+        const Picture picture = [rop](int, int) { return rop == kXor ? Rgb(0xFFFFFF) : Rgb(0); };
+        Job job = Job::onPage().rop(rop).moveTo(100, 100);
+        drawImage(job, {{8, 11}, {60, 78}}, picture).moveTo(100, 178);
+        const PrintedPage page = print(drawImage(job, {{8, 13}, {60, 66}}, picture));
+        EXPECT_EQ(page.paintedBox(), (PixelBox{100, 100, 159, 243})) << rop;
+        EXPECT_EQ(page.count(Rgb{}), 60 * 144) << rop;
+    }
+}
+
 TEST(ImageDraw, AnImageOneLineHighDoesNotVanish) {
     Job job = Job::onPage().rop(kAnd).moveTo(10, 10);
     EXPECT_EQ(print(drawImage(job, {{2, 3}, {2, 1}})).paintedBox(), (PixelBox{10, 10, 11, 10}));
@@ -220,7 +234,7 @@ ImageRecord randomRecord(std::mt19937& random) {
     for (uint8_t& byte : record.pixels) byte = uint8_t(below(3) ? 255 : below(256));
     const bool isTurned = below(2);
     const ImagePlacement image{
-        axis(isTurned ? 48 : 1280), axis(isTurned ? 1280 : 48), isTurned, {3, 0, 1270, 99}, LastRowReach(below(3))};
+        axis(isTurned ? 48 : 1280), axis(isTurned ? 1280 : 48), isTurned, {3, 0, 1270, 99}, below(2) == 1};
     img_BlockBox(record, image, 0, true);
     return record;
 }

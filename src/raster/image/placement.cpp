@@ -72,13 +72,6 @@ ImageAxis axisOf(float origin, float scale, int destinationSize, int sourceSize)
                            scale < 0);
 }
 
-LastRowReach lastRowReach(const ImageAxis& axis, int rows) {
-    const bool coversNoLine = axis.cell(rows) == axis.cell(0);
-    // A position counts for the line that it lies in, so going backward a fraction has already crossed into it.
-    const bool entersLine = axis.backward && axis.start % kFixedOne == 0 && axis.position(rows) % kFixedOne != 0;
-    return coversNoLine || entersLine ? LastRowReach::always : LastRowReach::whenCopied;
-}
-
 Shared<ClipRegion> regionOfStrips() {
     Shared<ClipRegion> region = Shared<ClipRegion>::make();
     if (!region) return {};
@@ -112,7 +105,7 @@ int img_PlaceImage(PixelPoint sourceSize, PixelPoint destinationSize, ImagePlace
     placement.turned = turned;
     placement.alongRow = axisOf(turned ? origin.y : origin.x, turned ? m.b : m.a, destinationSize.x, sourceSize.x);
     placement.acrossRows = axisOf(turned ? origin.x : origin.y, turned ? m.c : m.d, destinationSize.y, sourceSize.y);
-    placement.lastRowReach = lastRowReach(placement.acrossRows, sourceSize.y);
+    placement.lastRowReaches = true;
     placement.box = cutToClip(img_DeviceBox(origin, destinationSize, m), paintClip.bounds);
     return img_CaptureClip(placement);
 }
@@ -120,7 +113,7 @@ int img_PlaceImage(PixelPoint sourceSize, PixelPoint destinationSize, ImagePlace
 void img_BlockBox(ImageRecord& record, const ImagePlacement& image, int firstRow, bool closesImage) {
     ImagePlacement& block = record.placement = image;
     block.acrossRows = image.acrossRows.beginningAt(firstRow);
-    if (!closesImage) block.lastRowReach = LastRowReach::never;
+    block.lastRowReaches = closesImage;
     const Interval pixels = block.alongRow.cover(0, record.width, true);
     const Interval rows = block.acrossRows.cover(0, record.rows, closesImage || record.drawsEveryRow());
     block.box = intersection(image.box, block.boxOf(pixels, rows));
