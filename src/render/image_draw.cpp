@@ -37,7 +37,9 @@ void drawImage(ImageRecord& image) {
 
 bool band_RgbBeginImage(const ImageRecord& image) {
     const ImagePlacement& placement = image.placement;
-    const bool reaches = placement.lastRowReaches;
+    const bool copies = bandPlayer.rop_CurrentIndex == kSourceCopyRop;
+    const bool reaches = placement.lastRowReach == LastRowReach::always ||
+                         (placement.lastRowReach == LastRowReach::whenCopied && copies);
     const PixelBox inBand = intersection(placement.box, bandPlayer.limits);
     const Interval pixels = placement.along(inBand);
     const Interval rows =

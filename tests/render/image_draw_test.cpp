@@ -111,6 +111,35 @@ TEST(ImageDraw, StackedImagesFillTheirBoxesUnderEveryRasterOperation) {
     }
 }
 
+// Two images one above the other, under fine and coarse scales and mirrored, each inverting the page: a line that
+// both paint turns back, and one that neither paints stays white.
+TEST(ImageDraw, ImagesOneAboveTheOtherShareNoLineAndLeaveNone) {
+    std::mt19937 random(7);
+    const float scales[] = {1.0f / 3, 0.37f, 0.5f, 0.7f, 0.83f, 0.9f, 1.0f, 1.7f, -0.5f, -1.0f / 3, -0.83f};
+    const auto below = [&](int bound) { return int(random() % unsigned(bound)); };
+    int compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const float scale = scales[below(std::size(scales))];
+        const int x = 200 + below(40), y = 30 + below(500), width = 30 + below(40);
+        const ImageHead upper = {{4, 1 + below(40)}, {width, 1 + below(200)}};
+        const ImageHead lower = {{4, 1 + below(40)}, {width, 1 + below(60)}};
+        const int rop = round % 2 ? 0x55 : kXor;
+        const Picture picture = [rop](int, int) { return rop == kXor ? Rgb(0xFFFFFF) : Rgb(0); };
+        Job job = Job::onPage().rop(rop);
+        job.op(Op::SetPageScale, Id::PageScale, real32Xy(std::fabs(scale), scale)).moveTo(x, y);
+        drawImage(job, upper, picture).moveTo(x, y + upper.destination.y);
+        const PrintedPage page = print(drawImage(job, lower, picture));
+        const PixelBox painted = page.paintedBox();
+        if (isEmpty(painted)) continue;
+        ++compared;
+        const int column = (painted.left + painted.right) / 2;
+        for (int line = painted.top; line <= painted.bottom; ++line) {
+            ASSERT_EQ(page.at(column, line), Rgb(0)) << "line " << line << " at scale " << scale << ", round " << round;
+        }
+    }
+    EXPECT_GT(compared, 250);
+}
+
 TEST(ImageDraw, AnImageOneLineHighDoesNotVanish) {
     Job job = Job::onPage().rop(kAnd).moveTo(10, 10);
     EXPECT_EQ(print(drawImage(job, {{2, 3}, {2, 1}})).paintedBox(), (PixelBox{10, 10, 11, 10}));
@@ -234,7 +263,7 @@ ImageRecord randomRecord(std::mt19937& random) {
     for (uint8_t& byte : record.pixels) byte = uint8_t(below(3) ? 255 : below(256));
     const bool isTurned = below(2);
     const ImagePlacement image{
-        axis(isTurned ? 48 : 1280), axis(isTurned ? 1280 : 48), isTurned, {3, 0, 1270, 99}, below(2) == 1};
+        axis(isTurned ? 48 : 1280), axis(isTurned ? 1280 : 48), isTurned, {3, 0, 1270, 99}, LastRowReach(below(3))};
     img_BlockBox(record, image, 0, true);
     return record;
 }

@@ -13,15 +13,19 @@ constexpr uint8_t kSourceCopyRop = 204;
 enum class ImageColour : uint8_t { paletteGrey, colour, directGrey };
 enum class ImageStorage : uint8_t { raw, packBits, packed };
 
+// When the last row also paints the line on which a further row would start, within the image's box. The row step is
+// truncated, so the rows fall a little short of where the image ends: where the image reaches the end of that line, it
+// is the image's own; where the image ends within it, it is the image's only when it is copied, since the next image
+// may start there. Between two blocks it belongs to the later one.
+enum class LastRowReach : uint8_t { never, whenCopied, always };
+
 // Where an image, or one block of it, lies on the page.
 struct ImagePlacement {
     ImageAxis alongRow;
     ImageAxis acrossRows;
     bool turned = false;         // source rows run up or down the page
     PixelBox box{0, 0, -1, -1};  // cut to the clip; empty when nothing is visible
-    // Whether the last row also paints the line on which a further row would start, within the box. The row step is
-    // truncated, so that line may well belong to the image; between two blocks it belongs to the later one.
-    bool lastRowReaches = false;
+    LastRowReach lastRowReach = LastRowReach::never;
     Shared<ClipRegion> capturedClip;  // none when the box is all there is to the clip
 
     // Between page boxes and intervals of the two axes.

@@ -72,6 +72,17 @@ ImageAxis axisOf(float origin, float scale, int destinationSize, int sourceSize)
                            scale < 0);
 }
 
+// `extent` is the image's size across its rows in 16.16, as the scale gives it before the step is truncated.
+LastRowReach lastRowReach(const ImageAxis& axis, int rows, double extent) {
+    const bool coversNoLine = axis.cell(rows) == axis.cell(0);
+    // A position counts for the line that it lies in, so going backward a fraction has already crossed into it.
+    const bool entersLine = axis.backward && axis.start % kFixedOne == 0 && axis.position(rows) % kFixedOne != 0;
+    constexpr double kScaleRounding = 16;  // of the extent, which comes from floats
+    const double lineEnd = double((int64_t(axis.cell(rows)) + 1) * kFixedOne);
+    const bool endsWithLine = double(axis.start) + extent + kScaleRounding >= lineEnd;
+    return coversNoLine || entersLine || endsWithLine ? LastRowReach::always : LastRowReach::whenCopied;
+}
+
 Shared<ClipRegion> regionOfStrips() {
     Shared<ClipRegion> region = Shared<ClipRegion>::make();
     if (!region) return {};
@@ -105,7 +116,8 @@ int img_PlaceImage(PixelPoint sourceSize, PixelPoint destinationSize, ImagePlace
     placement.turned = turned;
     placement.alongRow = axisOf(turned ? origin.y : origin.x, turned ? m.b : m.a, destinationSize.x, sourceSize.x);
     placement.acrossRows = axisOf(turned ? origin.x : origin.y, turned ? m.c : m.d, destinationSize.y, sourceSize.y);
-    placement.lastRowReaches = true;
+    const double extent = std::fabs(double(destinationSize.y) * double(turned ? m.c : m.d)) * kFixedOne;
+    placement.lastRowReach = lastRowReach(placement.acrossRows, sourceSize.y, extent);
     placement.box = cutToClip(img_DeviceBox(origin, destinationSize, m), paintClip.bounds);
     return img_CaptureClip(placement);
 }
@@ -113,7 +125,7 @@ int img_PlaceImage(PixelPoint sourceSize, PixelPoint destinationSize, ImagePlace
 void img_BlockBox(ImageRecord& record, const ImagePlacement& image, int firstRow, bool closesImage) {
     ImagePlacement& block = record.placement = image;
     block.acrossRows = image.acrossRows.beginningAt(firstRow);
-    block.lastRowReaches = closesImage;
+    if (!closesImage) block.lastRowReach = LastRowReach::never;
     const Interval pixels = block.alongRow.cover(0, record.width, true);
     const Interval rows = block.acrossRows.cover(0, record.rows, closesImage || record.drawsEveryRow());
     block.box = intersection(image.box, block.boxOf(pixels, rows));
