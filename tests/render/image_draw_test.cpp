@@ -97,8 +97,9 @@ TEST(ImageDraw, OneGreyPixelPerRowDrawsEveryRow) {
     }
 }
 
-// The row step is truncated, so that rows times step falls just short of the height asked for. The last row reaches
-// the image's last line under every raster operation, so that two images that meet leave no line between them.
+// The row step is truncated, so that rows times step falls just short of the height asked for. Where the image covers
+// its last line to the end, its last row reaches that line under every raster operation, so that two images that meet
+// leave no line between them.
 TEST(ImageDraw, StackedImagesFillTheirBoxesUnderEveryRasterOperation) {
     for (const int rop : {kCopy, kAnd, kXor}) {
         // Each paints a white page black.
