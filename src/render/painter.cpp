@@ -84,21 +84,19 @@ void combineLines(uint8_t* out, const uint8_t* pattern, const uint8_t* source, i
 // pixel, and each byte takes three choices instead of the whole rule.
 void combineUnderBrush(uint8_t* out, const uint8_t* source, int count) {
     constexpr size_t kBytes = 48;
-    const ColourRun pattern(bandPlayer.brushColour);
+    const auto pick = [](Rgb s, Rgb d) {
+        return ColourRun(rop_Apply(bandPlayer.rop_CurrentIndex, bandPlayer.brushColour, s, d) & kWhite);
+    };
     // By source and destination: both set, source set, destination set, neither.
-    uint8_t picks[4][kBytes];
-    for (int pick = 0; pick < 4; ++pick) {
-        const uint8_t s = pick < 2 ? 0xFF : 0, d = pick % 2 == 0 ? 0xFF : 0;
-        for (size_t i = 0; i < kBytes; ++i)
-            picks[pick][i] = rop_Apply(bandPlayer.rop_CurrentIndex, pattern.bytes[i], s, d);
-    }
+    const ColourRun picks[4] = {pick(kWhite, kWhite), pick(kWhite, 0), pick(0, kWhite), pick(0, 0)};
     const auto combine = [&](size_t at, size_t size) {
         for (size_t i = 0; i < size; ++i) {
             const uint8_t s = source[at + i], d = out[at + i];
             const auto choose = [](uint8_t by, uint8_t ifSet, uint8_t ifClear) {
                 return uint8_t(ifClear ^ (by & (ifSet ^ ifClear)));
             };
-            out[at + i] = choose(s, choose(d, picks[0][i], picks[1][i]), choose(d, picks[2][i], picks[3][i]));
+            out[at + i] = choose(s, choose(d, picks[0].bytes[i], picks[1].bytes[i]),
+                                 choose(d, picks[2].bytes[i], picks[3].bytes[i]));
         }
     };
     const size_t size = 3 * size_t(count);
