@@ -303,6 +303,24 @@ TEST(Fill, EllipticShapes) {
     for (const auto& [job, shape] : cases) EXPECT_TRUE(covers(print(job), shape, 2.5)) << &job - &cases[0].first;
 }
 
+// With an ellipse of no width or height, a rounded rectangle is the box itself, also on a page turned at any angle.
+TEST(Fill, SquareCornersTurnWithThePage) {
+    const Attr frame = {Id::BoundingBox, box(-50, -150, 150, 50)};
+    for (const int angle : {0, 30, 90, 200}) {
+        const auto turned = [&] {
+            return fillPage()
+                .op(Op::SetPageOrigin, Id::PageOrigin, uint16Xy(320, 400))
+                .op(Op::SetPageRotation, Id::PageAngle, uint16(angle));
+        };
+        const PrintedPage rectangle = print(turned().op(Op::Rectangle, {frame}));
+        EXPECT_NEAR(rectangle.paintedCount(), 200 * 200, 1000) << angle;
+        for (const Value& dimension : {uint16Xy(0, 0), uint16Xy(0, 80), uint16Xy(60, 0)}) {
+            EXPECT_TRUE(print(turned().op(Op::RoundRectangle, {frame, {Id::EllipseDimension, dimension}})) == rectangle)
+                << angle;
+        }
+    }
+}
+
 TEST(Fill, PiesWithoutAreaAreLinesTowardsTheirRays) {
     const auto outline = [](const Value& frame, const Value& start, const Value& end) {
         return print(Job::onPage().penWidth(0).op(

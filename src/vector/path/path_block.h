@@ -22,7 +22,10 @@ struct PathBlock {
 
 inline PathBlock pathBlock;
 
-// Appends the outline of a box in user space, and marks the path when that is all it holds. False when memory ran out.
+// Appends the outline of a box in user space, from its left top corner down its left side, each corner turned with
+// the page. False when memory ran out.
+bool vector_AddUserBox(Path& path, const FloatBox& box);
+// The same, and marks the path when that is all it holds.
 bool vector_AddUserRectangle(Path& path, const FloatBox& box);
 
 }  // namespace vesk

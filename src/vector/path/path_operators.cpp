@@ -146,7 +146,7 @@ void vector_InitPathState() {
     cursorUserPoint = {};
 }
 
-bool vector_AddUserRectangle(Path& path, const FloatBox& box) {
+bool vector_AddUserBox(Path& path, const FloatBox& box) {
     const FloatPoint first = state_TransformPoint({box.left, box.top});
     const FloatPoint third = state_TransformPoint({box.right, box.bottom});
     // Where the CTM has no terms across the axes, a corner's x comes from its column alone and its y from its row, so
@@ -158,7 +158,11 @@ bool vector_AddUserRectangle(Path& path, const FloatBox& box) {
                          third.x != 0 && third.y != 0;
     const FloatPoint second = fromTwo ? FloatPoint{first.x, third.y} : state_TransformPoint({box.left, box.bottom});
     const FloatPoint fourth = fromTwo ? FloatPoint{third.x, first.y} : state_TransformPoint({box.right, box.top});
-    if (!vector_PathAddQuadrilateral(path, first, second, third, fourth)) return false;
+    return vector_PathAddQuadrilateral(path, first, second, third, fourth);
+}
+
+bool vector_AddUserRectangle(Path& path, const FloatBox& box) {
+    if (!vector_AddUserBox(path, box)) return false;
     path.isRectangle = path.size() == 5 && keepsAxes(graphicsState.ctm);
     return true;
 }

@@ -177,11 +177,9 @@ int RoundRectanglePath() {
     const FloatPoint first = frame.firstCorner();
     const FloatPoint second = frame.secondCorner();
     if (frame.isFlat()) return append({{moveTo, second}, {close, first}});
-    if (radius.x == 0 || radius.y == 0) {
-        const bool added =
-            vector_PathAddQuadrilateral(pathBlock.currentPath, first, {first.x, second.y}, second, {second.x, first.y});
-        return added ? 1 : error_OutOfMemory();
-    }
+    // Square corners: the box itself, whose corners turn with the page.
+    if (radius.x == 0 || radius.y == 0)
+        return vector_AddUserBox(pathBlock.currentPath, frame.box) ? 1 : error_OutOfMemory();
     if (radius != frame.halfSize()) return appendRoundedOutline(frame.box, radius) && append({{moveTo, first}});
     CurveBuffer curve = frame.ellipse();
     vector_EllipseToBeziers(curve, false);
