@@ -121,6 +121,23 @@ TEST(Character, DamageGivesItsError) {
     }
 }
 
+// The width and height of a character may announce far more rows than follow. Its record takes memory only as its
+// rows arrive, so such a character costs no more, and ends no otherwise than, one whose rows would have fitted.
+TEST(Character, TakesMemoryAsItsRowsArrive) {
+    const auto cutShort = [](int width, int height, int64_t memoryLimit) {
+        const int64_t size = 10 + int64_t((width + 7) / 8) * height;
+        Job job = Job::onPage().raw(download("F", bitmapHeader(600)));
+        job.op(Op::BeginChar, Id::FontName, text("F"));
+        job.op(Op::ReadChar, {{Id::CharCode, uint16(65)}, {Id::CharDataSize, uint32(size)}});
+        job.raw(tagged<uint32_t>(0xFA, {size})).raw(Bytes{0, 0} + big16({0, 0, width, height}) + Bytes(16, 0));
+        int64_t used = 0;
+        const JobResult result = run(job, {.memoryLimit = memoryLimit, .atEndOfInput = [&] { used = memBudget.used; }});
+        return std::pair{used, result.fault};
+    };
+    EXPECT_LT(cutShort(65535, 65535, kMemoryLimit).first - cutShort(128, 1, kMemoryLimit).first, 1 << 20);
+    EXPECT_EQ(cutShort(65535, 65535, 256 << 20).second, cutShort(128, 1, 256 << 20).second);
+}
+
 TEST(Download, OperatorsRefuseWhatTheyCannotWorkOn) {
     const Bytes font = download("F", bitmapHeader(600));
     const Bytes character = block(8, 8).data();

@@ -41,19 +41,26 @@ int readFormatAndClass(CharData& data, bool trueTypeFont, uint8_t& charClass) {
     return charClass < (trueType ? std::size(kMetricBytesOfClass) : 1) ? 1 : fail(Error::UnsupportedCharacterClass);
 }
 
-// A record with the rest of the character's data behind it, and a slot in a table to put it in.
+// A record with the rest of the character's data behind it, and a slot in a table to put it in. The data is read
+// before the record is made, into memory that grows as it arrives, so that a character whose size announces far more
+// than follows costs no more than what does.
 template <class Record, class Table>
 Record* readRecord(Table*& table, uint16_t code, const CharData& data) {
     if (!table) table = mem_New<Table>();
-    Record* record = table && table->byCode.slot(code) ? font_AllocGlyph<Record>(data.left) : nullptr;
+    if (!table || !table->byCode.slot(code)) {
+        error_OutOfMemory(Subsystem::text);
+        return nullptr;
+    }
+    Block<uint8_t> bytes;
+    if (data.left > 0 && !(bytes = kernel_ReadDataBlock(data.left, Subsystem::text))) return nullptr;
+    Record* record = font_AllocGlyph<Record>(data.left);
     if (!record) {
         error_OutOfMemory(Subsystem::text);
         return nullptr;
     }
     record->charCode = code;
-    if (kernel_ReadData({font_DataBehind(*record), data.left})) return record;
-    font_FreeGlyph(record);
-    return nullptr;
+    std::ranges::copy(bytes.span(), font_DataBehind(*record));
+    return record;
 }
 
 // Returns the record that had the code before, if any.
