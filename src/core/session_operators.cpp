@@ -128,12 +128,14 @@ int VendorUnique() {
 int PassThrough() {
     const std::optional<uint32_t> length = kernel_ReadDataLength();
     if (!length) return error_Set(Error::MissingData);
-    if (int32_t(*length) < 1) return error_OutOfMemory();
+    if (*length > uint32_t(INT32_MAX)) return error_OutOfMemory();
     // The data is in another language, and is not interpreted. Room for all of it is taken at once, so that a length
-    // beyond the memory is refused as such.
-    const Block<uint8_t> data = Block<uint8_t>::allocate(*length);
-    if (!data) return error_OutOfMemory();
-    kernel_ReadData(data.span());
+    // beyond the memory is refused as such; an empty block needs none.
+    if (*length > 0) {
+        const Block<uint8_t> data = Block<uint8_t>::allocate(*length);
+        if (!data) return error_OutOfMemory();
+        kernel_ReadData(data.span());
+    }
     static constexpr char fontName[16] = "BMArial";
     kernel_SelectFont({fontName, sizeof fontName}, 90, 2);
     return 1;

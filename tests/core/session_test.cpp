@@ -103,7 +103,6 @@ TEST(Session, Faults) {
          source(0, 0).op(Op::OpenDataSource, {{Id::SourceType, ubyte(0)}, {Id::DataOrg, ubyte(0)}}),
          {DataSourceNotClosed, Subsystem::state}},
         {"an unknown extension", inSession().raw(vendor(0x68701003, 0)), badValue},
-        {"nothing to pass through", Job::onPage().op(Op::PassThrough).data({}), {InsufficientMemory}},
         {"no tag to pass through", Job::onPage().op(Op::PassThrough).endPage(), {MissingData}},
     });
 }
@@ -121,11 +120,14 @@ TEST(Session, VendorOperatorSetsTheHalftoneOptions) {
               std::tuple(1, 2, true));
 }
 
+// An empty block is passed through as well: it has nothing to hold, and takes no memory.
 TEST(Session, PassThroughSwallowsItsDataAndGoesOnWithoutItsFont) {
-    const JobResult result = run(Job::onPage().op(Op::PassThrough).data(Bytes(1000, 0x09)).end());
-    EXPECT_EQ(result.fault, (Fault{Error::FontUndefinedNoSubstituteFound, Subsystem::text}));
-    EXPECT_EQ(result.printerData, "<a>");
-    EXPECT_EQ(result.jobDeletions, 0);
+    for (const size_t size : {1000, 0}) {
+        const JobResult result = run(Job::onPage().op(Op::PassThrough).data(Bytes(size, 0x09)).end());
+        EXPECT_EQ(result.fault, (Fault{Error::FontUndefinedNoSubstituteFound, Subsystem::text})) << size;
+        EXPECT_EQ(result.printerData, "<a>") << size;
+        EXPECT_EQ(result.jobDeletions, 0) << size;
+    }
 }
 
 TEST(PortStatus, ComesFromTheLibraryOfThePortsMonitor) {
