@@ -25,7 +25,10 @@ int job_KeepAliveThread() {
         const LockGuard guard(outputState.jobLock);
         // Only the seconds in which the command may go count, so that it never goes out within 20 seconds of the
         // session's start, however long the job took to reach it.
-        if (outputState.pageStatus == PageStatus::quiet || ++seconds < kSecondsBetweenCommands) continue;
+        if (outputState.pageStatus == PageStatus::quiet || outputState.tailSent ||
+            ++seconds < kSecondsBetweenCommands) {
+            continue;
+        }
         out_WritePrinterData(keepAliveCommand, sizeof keepAliveCommand, VESK_KEEP_ALIVE);
         sys_DebugOutput("thread dummy");
         seconds = 0;

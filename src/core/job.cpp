@@ -103,6 +103,7 @@ void job_ReleaseJob() {
     mem_Charge(-firstArenaBlockCharge());
     out_UnloadOutputDll();
     outputState.jobCancelled = false;
+    outputState.tailSent = false;
     outputState.warningShown = false;
     dbg_ResetPageDumpCount();
 }

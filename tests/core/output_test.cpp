@@ -243,6 +243,20 @@ TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
               "<" + kKeepAlive + "a" + kKeepAlive + "a>");
 }
 
+// The command tail ends the printer's job, so the command never follows it, however long the job takes to end after it
+// and however many seconds were counted before.
+TEST(KeepAlive, NeverFollowsTheTail) {
+    EXPECT_EQ(run(blankPages(1), slowIn("ZEndJob", 25)).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(1), slowIn("ZEndJob", 25, collated(2))).printerData, "<aa>");
+    RunOptions slowEnd;
+    slowEnd.entrySucceeds = [](std::string_view entry) {
+        if (entry == "ZStartPage") passSeconds(19);
+        if (entry == "ZEndJob") passSeconds(2);
+        return true;
+    };
+    EXPECT_EQ(run(blankPages(1), slowEnd).printerData, "<a>");
+}
+
 TEST(KeepAlive, MayBeRefused) {
     EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20, {.hostAccepts = allBut(kKeepAlive)})).printerData, "<ab>");
 }

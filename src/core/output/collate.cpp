@@ -83,9 +83,9 @@ void job_SendFurtherCopies() {
 void job_SendCommandTail() {
     const LockGuard guard(outputState.jobLock);
     const Array<uint8_t> tail = std::exchange(collation.commandTail, {});
-    if (!tail.empty() && !outputState.jobCancelled && !out_WriteToPrinter(tail.span())) {
-        job_CancelOutput("Write to printer Error");
-    }
+    if (tail.empty() || outputState.jobCancelled) return;
+    outputState.tailSent = true;
+    if (!out_WriteToPrinter(tail.span())) job_CancelOutput("Write to printer Error");
 }
 
 void job_EndCollation() {

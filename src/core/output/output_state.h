@@ -20,6 +20,8 @@ struct OutputState {
     // library. The render entry initialises and deletes it.
     CriticalSection jobLock{};
     PageStatus pageStatus = PageStatus::quiet;
+    // The command tail, which ends the printer's job, has gone out, and the keep-alive command must not follow it.
+    std::atomic<bool> tailSent = false;
     // Set by an output failure: nothing more is sent, but the stream is still read to its end.
     std::atomic<bool> jobCancelled = false;
     // The warning box is shown at most once a job, whichever thread or failure comes to it first.

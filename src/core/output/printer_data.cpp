@@ -25,7 +25,10 @@ int out_WritePrinterData(const void* data, uint32_t length, uint8_t kind) {
     // Whatever the library sends after a refusal would follow a hole in the printer data.
     if (outputState.jobCancelled) return 0;
     const std::span block(static_cast<const uint8_t*>(data), data ? length : 0);
-    if (!job_IsCollated()) return forward(block, kind);
+    if (!job_IsCollated()) {
+        if (kind == VESK_TAIL && !block.empty()) outputState.tailSent = true;
+        return forward(block, kind);
+    }
     switch (kind) {
         case VESK_HEADER: return forward(block, kind) && job_StartRecording();
         case VESK_TAIL: return job_HoldCommandTail(block);
