@@ -25,6 +25,9 @@ File sys_CreateFile(const FilePath& path);
 File sys_OpenFile(const FilePath& path);
 // A new file in the user's temporary folder, whose name goes into `path`.
 File sys_CreateTempFile(const char* prefix, FilePath& path);
+// The same, but gone once it is closed, also where the process dies first: it has no name left once it is made, or,
+// where the system needs one for as long as the file is open, loses it at its close.
+File sys_CreateScratchFile(const char* prefix);
 void sys_DeleteFile(const FilePath& path);
 
 // The number of bytes read, which is less than asked for only at the end of the file or after an error.

@@ -1,4 +1,4 @@
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,16 +22,16 @@ Job pagesAndThen(int count, const Bytes& rest) {
     return addBlankPages(job, count).raw(rest);
 }
 
+// The recording of the pages has no name in the temporary folder even while it is written, so that nothing of what
+// was printed is left there when the host dies in the middle of the job.
 TEST(Collate, SendsHeaderAndTailOnceAndThePagesForEachCopy) {
     TempFolder folder;
     folder.receiveTempFiles();
     RunOptions options = collated(3);
     options.bytesPerPage = 5000;
     options.atEndPage = [&] {
-        struct stat status {};
-        ASSERT_EQ(stat(folder.path(folder.names().at(0)).c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0600u);
-        EXPECT_TRUE(folder.names()[0].starts_with("Vesk"));
+        EXPECT_EQ(folder.names(), Calls{});
+        EXPECT_EQ(folder.unnamedFiles().size(), 1u);
     };
     const std::string copy = std::string(5000, 'a') + std::string(5000, 'b');
     EXPECT_EQ(run(blankPages(2), options).printerData, "<" + copy + copy + copy + ">");
@@ -114,7 +114,8 @@ TEST(Collate, ACopyWhoseRecordingCannotBeReadEndsThereAndTheRestOfTheJobFollows)
         options.bytesPerPage = 3000;
         options.hostAccepts = [&, cut = false](std::string_view block) mutable {
             if (block.size() == 4096 && !std::exchange(cut, true)) {
-                std::filesystem::resize_file(folder.path(folder.names().at(0)), 4096);
+                const std::vector<int> recording = folder.unnamedFiles();
+                EXPECT_TRUE(recording.size() == 1 && ftruncate(recording[0], 4096) == 0);
             }
             return true;
         };

@@ -41,4 +41,16 @@ std::vector<std::string> TempFolder::names() const {
     return found;
 }
 
+std::vector<int> TempFolder::unnamedFiles() const {
+    std::vector<int> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error);
+        if (!error && target.starts_with(path()) && target.ends_with(" (deleted)")) {
+            found.push_back(std::stoi(entry.path().filename()));
+        }
+    }
+    return found;
+}
+
 }  // namespace vesk::test

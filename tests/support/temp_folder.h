@@ -22,6 +22,8 @@ public:
     std::string write(const std::string& name, const Bytes& bytes) const;
     Bytes read(const std::string& name) const;
     std::vector<std::string> names() const;
+    // The descriptors this process holds of files that were made in the folder and have lost their names since.
+    std::vector<int> unnamedFiles() const;
 
 private:
     std::string path_;

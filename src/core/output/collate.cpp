@@ -16,7 +16,6 @@ constexpr size_t kResendPieceBytes = 4096;
 
 struct Collation {
     File copyRecording;
-    FilePath recordingPath;
     uint64_t checkpointOffset = 0;  // what lies before it has had all its copies
     Array<uint8_t> commandTail;
 };
@@ -53,7 +52,7 @@ bool job_IsCollateCheckpoint() {
 
 bool job_StartRecording() {
     dbg_Trace("RQ4 Printer Command Header and Tail !");
-    if (!collation.copyRecording) collation.copyRecording = sys_CreateTempFile("Vesk", collation.recordingPath);
+    if (!collation.copyRecording) collation.copyRecording = sys_CreateScratchFile("Vesk");
     return collation.copyRecording || job_CancelOutput("Create File Error");
 }
 
@@ -90,10 +89,7 @@ void job_SendCommandTail() {
 
 void job_EndCollation() {
     const LockGuard guard(outputState.jobLock);
-    if (collation.copyRecording) {
-        collation.copyRecording.reset();
-        sys_DeleteFile(collation.recordingPath);
-    }
+    // Closing the recording is the end of it.
     collation = {};
 }
 

@@ -56,6 +56,13 @@ File sys_CreateTempFile(const char* prefix, FilePath& path) {
     return fromDescriptor(mkostemp(path.text, O_CLOEXEC));
 }
 
+File sys_CreateScratchFile(const char* prefix) {
+    FilePath path;
+    File file = sys_CreateTempFile(prefix, path);
+    if (file) sys_DeleteFile(path);
+    return file;
+}
+
 void sys_DeleteFile(const FilePath& path) { unlink(path.text); }
 
 size_t sys_ReadFile(const File& file, std::span<uint8_t> destination) { return transferAll(file, destination, read); }

@@ -9,10 +9,22 @@ namespace {
 
 constexpr size_t kLargestTransfer = 0x40000000;
 
-File openFile(const FilePath& path, DWORD disposition) {
-    const HANDLE handle = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+File openFile(const FilePath& path, DWORD disposition, DWORD sharing = 0, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    const HANDLE handle =
+        CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | sharing, nullptr,
+                    disposition, flags, nullptr);
     return File(handle == INVALID_HANDLE_VALUE ? nullptr : static_cast<SystemFile*>(handle));
+}
+
+// A name in the user's temporary folder; choosing it makes an empty file of that name, which `open` opens again.
+template <class Open>
+File openTempFile(const char* prefix, FilePath& path, Open&& open) {
+    char folder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, prefix, 0, path.text) == 0) return {};
+    File file = open(path);
+    if (!file) DeleteFileA(path.text);
+    return file;
 }
 
 template <class Byte, class Transfer>
@@ -33,14 +45,13 @@ File sys_CreateFile(const FilePath& path) { return openFile(path, CREATE_ALWAYS)
 
 File sys_OpenFile(const FilePath& path) { return openFile(path, OPEN_EXISTING); }
 
-File sys_CreateTempFile(const char* prefix, FilePath& path) {
-    char folder[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, prefix, 0, path.text) == 0) return {};
-    File file = sys_CreateFile(path);
-    // Choosing the name has already made an empty file.
-    if (!file) sys_DeleteFile(path);
-    return file;
+File sys_CreateTempFile(const char* prefix, FilePath& path) { return openTempFile(prefix, path, sys_CreateFile); }
+
+File sys_CreateScratchFile(const char* prefix) {
+    FilePath path;
+    return openTempFile(prefix, path, [](const FilePath& name) {
+        return openFile(name, CREATE_ALWAYS, FILE_SHARE_DELETE, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
+    });
 }
 
 void sys_DeleteFile(const FilePath& path) { DeleteFileA(path.text); }
