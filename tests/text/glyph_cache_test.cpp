@@ -8,6 +8,7 @@
 #include "text/fonts/font_list.h"
 #include "text/glyphs/glyph_rows.h"
 #include "text/lifecycle.h"
+#include "vector/list/writer.h"
 
 namespace vesk::test {
 namespace {
@@ -106,6 +107,25 @@ TEST_F(GlyphCacheTest, CollectLeavesTheOpenPageItsGlyphs) {
     font_GlyphCacheCollect();
     const int64_t twoGlyphs = memBudget.used - empty;
     font_FreeBandGlyphs(0);
+    EXPECT_EQ(memBudget.used - empty, twoGlyphs / 2);
+    font_FreePageGlyphs();
+    EXPECT_EQ(memBudget.used, empty);
+}
+
+// Code 1 was last drawn low on an earlier page with more bands than the open one: the reset of the whole open page
+// frees it all the same, and leaves code 2, which the open page draws.
+TEST_F(GlyphCacheTest, ResetOfTheWholePageFreesGlyphsThatATallerPageLeft) {
+    const int64_t empty = memBudget.used;
+    CachedGlyph& lowDown = newGlyph(1);
+    font_GlyphCacheInsert(*fontList.pFirst, lowDown);
+    font_GlyphCacheInsert(*fontList.pFirst, newGlyph(2));
+    page.bandCount = 4;
+    lowDown.lastBand = 21;
+    pageCounters = {70001, 70000};
+    ASSERT_TRUE(cached(2));
+    font_GlyphCacheCollect();
+    const int64_t twoGlyphs = memBudget.used - empty;
+    EXPECT_TRUE(ge_ResetBands(0, page.bandCount - 1));
     EXPECT_EQ(memBudget.used - empty, twoGlyphs / 2);
     font_FreePageGlyphs();
     EXPECT_EQ(memBudget.used, empty);

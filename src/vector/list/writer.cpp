@@ -243,8 +243,12 @@ bool ge_ResetBands(int first, int last) {
     const bool wholePage = first == 0 && last == page.bandCount - 1;
     for (int band = std::max(first, 0); band <= std::min(last, kMaxBands - 1); ++band) {
         closeBand(band);
-        if (wholePage) font_FreeBandGlyphs(band);
         if (!memoryState.memFailed) displayLists.bands[band].renderCost = 0;
+    }
+    // The glyphs of the band lists are drawn by no page that is still held. Those that an earlier, taller page drew
+    // last wait in the lists of bands below this page's, which go with the rest.
+    if (wholePage) {
+        for (int band = 0; band < kMaxBands; ++band) font_FreeBandGlyphs(band);
     }
     return !memoryState.memFailed;
 }
