@@ -91,6 +91,9 @@ TEST(BeginPage, AnnouncesTheSizeOfItsMedium) {
         {custom(uint16Xy(8, 60)), false, 4800, 30720, 0, badSize},
         {custom(uint16Xy(20, 17)), false, 7040, 10200, 0},
         {custom(uint16Xy(20, 50)), false, 7040, 120 * (1310720 / 7040), 0, badSize},
+        // A turned feed turns the sheet before it is cut, to as wide as unturned.
+        {custom(uint16Xy(11, 40)), true, 7040, 6600, 0},
+        {custom(uint16Xy(20, 50)), true, 7040, 12000, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(&each - cases);

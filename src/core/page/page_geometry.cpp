@@ -39,8 +39,14 @@ void setUprightSize() {
     }
     page.sheetWidth = page_CustomPixels(page.customMediaWidth, page.customMediaUnits);
     page.sheetHeight = page_CustomPixels(page.customMediaHeight, page.customMediaUnits);
-    page.width = std::clamp(page.sheetWidth, 1, kWidestCustomPage);
+    page.width = std::max(page.sheetWidth, 1);
     page.height = std::max(page.sheetHeight, 1);
+}
+
+// A custom raster is cut to what the printer prints across and the bands hold down, after a turned feed has turned it.
+void limitCustomRaster() {
+    if (page.mediaCode != kCustomMedia) return;
+    page.width = std::min(page.width, kWidestCustomPage);
     limitHeight(kMaxBands * kLinesPerBandAtResolution[page.resolutionCode]);
 }
 
@@ -92,6 +98,7 @@ void page_SetupGeometry() {
         std::swap(page.width, page.height);
         std::swap(page.sheetWidth, page.sheetHeight);
     }
+    limitCustomRaster();
     page_SetupBands();
     setPhases();
     page.pageClipBox = printableBox();
