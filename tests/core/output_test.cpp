@@ -219,12 +219,19 @@ TEST(CancelledJob, EndsQuietlyThoughZEndDocFails) {
     }
 }
 
-RunOptions slowIn(const std::string& slowEntry, int seconds, RunOptions options = {}) {
+// Each of the entries takes so many seconds.
+RunOptions slowIn(const std::vector<std::pair<std::string, int>>& slowEntries, RunOptions options = {}) {
     options.entrySucceeds = [=](std::string_view entry) {
-        if (entry == slowEntry) passSeconds(seconds);
+        for (const auto& [slowEntry, seconds] : slowEntries) {
+            if (entry == slowEntry) passSeconds(seconds);
+        }
         return true;
     };
     return options;
+}
+
+RunOptions slowIn(const std::string& slowEntry, int seconds, RunOptions options = {}) {
+    return slowIn({{slowEntry, seconds}}, std::move(options));
 }
 
 TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
@@ -232,13 +239,7 @@ TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
     EXPECT_EQ(run(blankPages(2), slowIn("ZStartPage", 20)).printerData, "<" + kKeepAlive + "a" + kKeepAlive + "b>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartDoc", 50)).printerData, "<a>");
     // A slow start of the document leaves the first 20 seconds of the session quiet all the same.
-    RunOptions slowStart;
-    slowStart.entrySucceeds = [](std::string_view entry) {
-        if (entry == "ZStartDoc") passSeconds(25);
-        if (entry == "ZStartPage") passSeconds(1);
-        return true;
-    };
-    EXPECT_EQ(run(blankPages(1), slowStart).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(1), slowIn({{"ZStartDoc", 25}, {"ZStartPage", 1}})).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZEndPage", 50)).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZStartPage", 39, collated(2))).printerData,
               "<" + kKeepAlive + "a" + kKeepAlive + "a>");
@@ -249,13 +250,7 @@ TEST(KeepAlive, GoesOutEveryTwentySecondsWhileNoPageIsEnding) {
 TEST(KeepAlive, NeverFollowsTheTail) {
     EXPECT_EQ(run(blankPages(1), slowIn("ZEndJob", 25)).printerData, "<a>");
     EXPECT_EQ(run(blankPages(1), slowIn("ZEndJob", 25, collated(2))).printerData, "<aa>");
-    RunOptions slowEnd;
-    slowEnd.entrySucceeds = [](std::string_view entry) {
-        if (entry == "ZStartPage") passSeconds(19);
-        if (entry == "ZEndJob") passSeconds(2);
-        return true;
-    };
-    EXPECT_EQ(run(blankPages(1), slowEnd).printerData, "<a>");
+    EXPECT_EQ(run(blankPages(1), slowIn({{"ZStartPage", 19}, {"ZEndJob", 2}})).printerData, "<a>");
 }
 
 TEST(KeepAlive, MayBeRefused) {
