@@ -136,7 +136,7 @@ SpanLoop chooseLoop(const SpanPainter& painter) {
 }
 
 void band_TagIndexSpan(const SpanPainter& painter, int offset, int count) {
-    if (painter.screenIndex != 0) fillBytes(&screenIndex.BandScreenIndexPlane[offset], count, painter.screenIndex);
+    if (painter.indexesScreens) fillBytes(&screenIndex.BandScreenIndexPlane[offset], count, painter.screenIndex);
 }
 
 // An image that is merged into text or shapes leaves a mixture, which the printer treats as vector graphics.
@@ -633,8 +633,10 @@ SpanPainter band_ChoosePainter(Tag tag, Pattern pattern, Rgb source) {
         painter.copiesSource = copiesSource(pattern);
         painter.overlays = live && (code == kRopXorSource || code == kRopAndSource);
     }
-    if (screenIndex.enabled() && bandMode.form != PaintForm::maskPass) painter.screenIndex = band_CurrentScreenIndex();
-    painter.isPlainFill = live && painter.loop == SpanLoop::fill && !painter.overlays && painter.screenIndex == 0;
+    // An object without a set, or past a full table, leaves 0 where an earlier one left its own.
+    painter.indexesScreens = screenIndex.enabled() && bandMode.form != PaintForm::maskPass;
+    if (painter.indexesScreens) painter.screenIndex = band_CurrentScreenIndex();
+    painter.isPlainFill = live && painter.loop == SpanLoop::fill && !painter.overlays && !painter.indexesScreens;
     return painter;
 }
 

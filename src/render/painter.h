@@ -53,8 +53,9 @@ struct SpanPainter {
     ColourRun flip{ink.flip};
     SpanLoop loop = SpanLoop::idle;
     bool copiesSource = false;
-    bool overlays = false;     // the tag depends on the tag below
-    bool isPlainFill = false;  // a fill with nothing else to see to
+    bool overlays = false;        // the tag depends on the tag below
+    bool isPlainFill = false;     // a fill with nothing else to see to
+    bool indexesScreens = false;  // writes screenIndex, 0 for no set included, beside each tag
     uint8_t screenIndex = 0;
 
     PixelBox clip = bandPlayer.clip;

@@ -424,5 +424,26 @@ TEST(ScreenIndex, NamesEverySetThatAFullTableHoldsAndNoNewOne) {
     run(Job::onPage().end(), {.atEndPage = atEndPage});
 }
 
+// Each object leaves its own index in the plane where it paints, 0 for no set included, whatever lay below.
+TEST(ScreenIndex, EveryObjectWritesItsOwnIndexOverWhatLayBelow) {
+    const auto atEndPage = [] {
+        std::vector<uint8_t> thresholds(1);
+        ScreenSet set;
+        set.fill(PlaneScreen{1, 1, 0, 0, thresholds.data()});
+        ASSERT_TRUE(band_EnableScreenIndex());
+        const auto indexAfterSpan = [](const ScreenSet* current) {
+            bandPlayer.currentScreenSet = current;
+            band_RgbSpanBrush(band_ChoosePainter(Tag::vector, Pattern::brush), 0, 10, 19);
+            return int(screenIndex.BandScreenIndexPlane[15]);
+        };
+        EXPECT_EQ(indexAfterSpan(&set), 1);
+        EXPECT_EQ(indexAfterSpan(nullptr), 0);
+        EXPECT_EQ(indexAfterSpan(&set), 1);
+        bandPlayer.currentScreenSet = nullptr;
+        band_DisableScreenIndex();
+    };
+    run(Job::onPage().rectangle(0, 0, 30, 2).end(), {.atEndPage = atEndPage});
+}
+
 }  // namespace
 }  // namespace vesk::test
