@@ -81,6 +81,8 @@ void sys_ReadPortAddress(const Printer& transceiver, PortAddress& address) {
     DWORD status = 0;
     XcvDataW(transceiver.get(), L"IPAddress", nullptr, 0, reinterpret_cast<BYTE*>(address.data()), sizeof address,
              &needed, &status);
+    // The monitor may fill the whole buffer; the status library reads the address up to its end.
+    address.back() = u'\0';
 }
 
 }  // namespace vesk
