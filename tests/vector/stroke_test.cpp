@@ -673,6 +673,39 @@ TEST(Stroke, RoundJoinNearAnEndKeepsItsOwnWedge) {
 
 // A slanted path that turns back all but exactly, as whole-pixel points make it, is rounded at its tip by a round join
 // as one that turns back exactly.
+// Under a page that stretches one axis three times the other, a round cap 14 units after a sharp corner keeps all of
+// its own half, and a round join as near a butt end all of its own wedge: the cut between what they keep and what they
+// leave runs through the two edges of the body's end, not square to the segment on the page.
+TEST(Stroke, RoundEndsNearACornerKeepTheirOwnPartOnAStretchedPage) {
+    const Coordinates path = {40, 60, 140, 60, 150, 70};
+    const double diagonal = std::numbers::sqrt2 / 2;
+    // Whether a point in user space lies well inside the part kept, a unit from every side of it.
+    const auto capHalf = [=](double x, double y) {
+        return std::hypot(x - 150, y - 70) < 19 && ((x - 150) + (y - 70)) * diagonal > 1;
+    };
+    const auto joinWedge = [=](double x, double y) {
+        return std::hypot(x - 140, y - 60) < 19 && x - 140 > 1 && ((x - 140) + (y - 60)) * diagonal < -1;
+    };
+    struct Case {
+        Cap cap;
+        Join join;
+        std::function<bool(double, double)> kept;
+    };
+    const Case cases[] = {{roundCap, bevel, capHalf}, {roundCap, miter, capHalf}, {butt, roundJoin, joinWedge}};
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {3, 1}, {1, 3}}) {
+        for (const Case& each : cases) {
+            Job job = Job::onPage().op(Op::SetPageScale, Id::PageScale, real32Xy(float(sx), float(sy)));
+            const PrintedPage page = stroked(withPen(job, 40, each.cap, each.join), path);
+            int bare = 0;
+            for (int y = 0; y < page.height; ++y) {
+                for (int x = 0; x < page.width; ++x)
+                    bare += each.kept((x + 0.5) / sx, (y + 0.5) / sy) && !page.tagAt(x, y);
+            }
+            EXPECT_EQ(bare, 0) << sx << " x " << sy << ", cap " << each.cap << ", join " << each.join;
+        }
+    }
+}
+
 TEST(Stroke, RoundJoinRoundsAPathThatNearlyTurnsBack) {
     const PrintedPage page = stroked(withPen(Job::onPage(), 40, butt, roundJoin), {100, 300, 433, 216, 183, 279});
     EXPECT_NE(page.tagAt(447, 212), 0);  // 15 pixels beyond the tip

@@ -101,6 +101,14 @@ StampCut ahead(FixedPoint joint, FixedPoint heading) {
     return {{toInt(joint.x - heading.x * pixel), toInt(joint.y - heading.y * pixel)}, heading};
 }
 
+// The heading square to the pen's diameter `normal`, on the side of `along`, so that a cut across it runs through the
+// two edges of the body's end. Under a page scale that stretches one axis more than the other, the pen's own heading
+// along the segment is not square to its diameter; elsewhere the two are the same.
+FixedPoint squareTo(FixedPoint normal, FixedPoint along) {
+    const FixedPoint across = {normal.y, -normal.x};
+    return int64_t(across.x) * along.x + int64_t(across.y) * along.y < 0 ? -across : across;
+}
+
 // A round cap is the pen's whole disc, of which the body covers the half behind the end. Where the stroke turns at a
 // bevel or a miter less than half the pen behind the end, that half would stick out past the corner; there the cap
 // keeps only its own half. `corner` is the nearest joint of the stretch, where it has one.
@@ -109,7 +117,7 @@ void putCap(const Walk& walk, FixedPoint at, FixedPoint normal, FixedPoint outwa
     StampCuts cuts;
     const bool joinedSharp = walk.join == LineJoin::bevel || walk.join == LineJoin::miter;
     if (cap == LineCap::round && joinedSharp && corner && pixelsBetween(at, *corner) < halfPenWidth() + 1)
-        cuts.add(ahead(at, outward));
+        cuts.add(ahead(at, squareTo(normal, outward)));
     emitCap(cap, at, normal, outward, cuts);
 }
 
@@ -204,8 +212,8 @@ void putJoinStamp(const Walk& walk, FixedPoint joint, const Direction& before, c
     StampCuts cuts;
     const double halfWidth = halfPenWidth();
     if (nearAnEnd(walk, joint, halfWidth) && !onTightCurve(walk, joint, before, after, halfWidth)) {
-        cuts.add(ahead(joint, before.cap));
-        cuts.add(ahead(joint, -after.cap));
+        cuts.add(ahead(joint, squareTo(before.normal, before.cap)));
+        cuts.add(ahead(joint, squareTo(after.normal, -after.cap)));
     }
     vector_PutStamp(joint, cuts);
 }
