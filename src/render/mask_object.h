@@ -33,11 +33,19 @@ inline MaskRows band_ReadMaskRows(DlCommand command, DlCursor& cursor, const Pix
     }
     const PenStamp& stamp = *cursor.pointer<const PenStamp>();
     MaskRows mask = placed(stamp.width, stamp.height, stamp.rows.data());
-    if (stamp.packed && !isEmpty(mask.box)) {
-        mask.unpacked = ge_UnpackBitmap(stamp, mask.box.top - at.y, mask.box.bottom - at.y);
-        mask.bits = mask.unpacked.data();
-        if (!mask.bits) mask.box.bottom = mask.box.top - 1;
-    }
+    if (!stamp.packed || isEmpty(mask.box)) return mask;
+    // Only the words that hold the wanted columns: a stamp may be far wider than the band.
+    const PixelBox part = {std::max(limits.left - at.x, 0), mask.box.top - at.y,
+                           std::min(limits.right - at.x, stamp.width - 1), mask.box.bottom - at.y};
+    constexpr PixelBox kNothing = {0, 0, -1, -1};
+    if (part.left > part.right) return MaskRows{kNothing};
+    const PixelBox words = ge_UnpackedWords(stamp.width, part);
+    mask.box.left = at.x + words.left;
+    mask.box.right = at.x + words.right;
+    mask.wordsPerRow = wordsForBits(words.right - words.left + 1);
+    mask.unpacked = ge_UnpackBitmap(stamp, part);
+    mask.bits = mask.unpacked.data();
+    if (!mask.bits) mask.box = kNothing;
     return mask;
 }
 

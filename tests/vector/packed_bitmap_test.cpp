@@ -30,7 +30,7 @@ TEST(PackedBitmap, WritesEveryKindOfRecord) {
     EXPECT_EQ(packed(320, wide), (Bytes{0x02, 3, 0xFF, 0x2C, 1}));
 }
 
-TEST(PackedBitmap, UnpacksAnyRangeOfRowsAndRefusesShortBuffers) {
+TEST(PackedBitmap, UnpacksAnyPartAndRefusesShortBuffers) {
     constexpr int kWidth = 700, kWords = 22, kHeight = 90;
     std::mt19937 random(4);
     Words rows(kWords * kHeight);
@@ -39,12 +39,19 @@ TEST(PackedBitmap, UnpacksAnyRangeOfRowsAndRefusesShortBuffers) {
         if (y % 30 > 8) setBitRun(&rows[y * kWords], 100 + y / 2 * 3, 699 - y / 2);
     }
     const Bytes data = packed(kWidth, rows);
-    for (const auto& [first, last] : {std::pair(0, kHeight - 1), {41, 70}}) {
-        Words out(kWords * (last - first + 1));
-        ASSERT_TRUE(ge_UnpackBitmapRows(kWidth, data, out, first, last));
-        EXPECT_TRUE(std::equal(out.begin(), out.end(), &rows[first * kWords]));
-        EXPECT_FALSE(ge_UnpackBitmapRows(kWidth, data, std::span(out).subspan(1), first, last));
-        EXPECT_FALSE(ge_UnpackBitmapRows(kWidth, std::span(data).first(20), out, first, last));
+    // Whole rows, then the words that hold columns 100 to 500 (3 to 15), and those of the last column alone.
+    for (const auto& [part, firstWord, words] : {std::tuple(PixelBox{0, 0, kWidth - 1, kHeight - 1}, 0, kWords),
+                                                 {{100, 41, 500, 70}, 3, 13},
+                                                 {{699, 5, 699, 89}, 21, 1}}) {
+        EXPECT_EQ(ge_UnpackedWords(kWidth, part).left, 32 * firstWord);
+        Words out(words * (part.bottom - part.top + 1));
+        ASSERT_TRUE(ge_UnpackBitmapRows(kWidth, data, out, part));
+        for (int y = part.top; y <= part.bottom; ++y) {
+            const auto row = out.begin() + (y - part.top) * words;
+            EXPECT_TRUE(std::equal(row, row + words, &rows[y * kWords + firstWord])) << y;
+        }
+        EXPECT_FALSE(ge_UnpackBitmapRows(kWidth, data, std::span(out).subspan(1), part));
+        EXPECT_FALSE(ge_UnpackBitmapRows(kWidth, std::span(data).first(20), out, part));
     }
 }
 

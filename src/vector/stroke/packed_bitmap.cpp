@@ -112,11 +112,12 @@ struct RowReader {
         return 1;
     }
 
-    void expand(uint32_t* row, int width) const {
+    // Sets the bits of columns from..to, with bit 0 of `row` for column `from`.
+    void expand(uint32_t* row, int from, int to) const {
         for (size_t i = 0; i + 1 < ends.size(); i += 2) {
-            const int first = std::max(ends[i], 0);
-            const int last = std::min(ends[i + 1], width) - 1;
-            if (first <= last) setBitRun(row, first, last);
+            const int first = std::max(ends[i], from);
+            const int last = std::min(ends[i + 1] - 1, to);
+            if (first <= last) setBitRun(row, first - from, last - from);
         }
     }
 };
@@ -171,24 +172,30 @@ size_t ge_PackBitmap(int width, int height, const uint32_t* rows, std::span<uint
     return packer.finish();
 }
 
-bool ge_UnpackBitmapRows(int width, std::span<const uint8_t> packed, std::span<uint32_t> out, int firstRow,
-                         int lastRow) {
-    const auto words = size_t(wordsForBits(width));
-    if (out.size() < words * size_t(lastRow - firstRow + 1)) return false;
+PixelBox ge_UnpackedWords(int width, const PixelBox& part) {
+    return {part.left / 32 * 32, part.top, std::min(part.right / 32 * 32 + 31, width - 1), part.bottom};
+}
+
+bool ge_UnpackBitmapRows(int width, std::span<const uint8_t> packed, std::span<uint32_t> out, const PixelBox& part) {
+    const PixelBox words = ge_UnpackedWords(width, part);
+    const auto wordsPerRow = size_t(wordsForBits(words.right - words.left + 1));
+    if (out.size() < wordsPerRow * size_t(part.bottom - part.top + 1)) return false;
     RowReader reader{packed};
-    for (int row = 0; row <= lastRow;) {
+    for (int row = 0; row <= part.bottom;) {
         const int end = row + reader.next();
         if (reader.failed) return false;
-        for (int y = std::max(row, firstRow); y < std::min(end, lastRow + 1); ++y)
-            reader.expand(&out[(y - firstRow) * words], width);
+        for (int y = std::max(row, part.top); y < std::min(end, part.bottom + 1); ++y)
+            reader.expand(&out[(y - part.top) * wordsPerRow], words.left, words.right);
         row = end;
     }
     return true;
 }
 
-Block<uint32_t> ge_UnpackBitmap(const PenStamp& stamp, int firstRow, int lastRow) {
-    auto rows = Block<uint32_t>::zeroed(mem_Product(wordsForBits(stamp.width), lastRow - firstRow + 1));
-    if (!rows || !ge_UnpackBitmapRows(stamp.width, stamp.packed.span(), rows.span(), firstRow, lastRow)) return {};
+Block<uint32_t> ge_UnpackBitmap(const PenStamp& stamp, const PixelBox& part) {
+    const PixelBox words = ge_UnpackedWords(stamp.width, part);
+    auto rows =
+        Block<uint32_t>::zeroed(mem_Product(wordsForBits(words.right - words.left + 1), part.bottom - part.top + 1));
+    if (!rows || !ge_UnpackBitmapRows(stamp.width, stamp.packed.span(), rows.span(), part)) return {};
     return rows;
 }
 

@@ -33,12 +33,15 @@ size_t ge_RowRuns(std::span<const uint32_t> row, std::span<uint16_t> runs);
 // The full packed length, which may exceed that of `out`; 0 when memory ran out.
 size_t ge_PackBitmap(int width, int height, const uint32_t* rows, std::span<uint8_t> out);
 
-// Sets the bits of rows firstRow..lastRow, counted from 0, in `out`. False when the data or `out` ends too early, or
-// memory ran out.
-bool ge_UnpackBitmapRows(int width, std::span<const uint8_t> packed, std::span<uint32_t> out, int firstRow,
-                         int lastRow);
+// The columns that unpacking `part` of a bitmap `width` wide gives: from the first to the last bit of the words that
+// hold its columns. Rows and columns count from 0.
+PixelBox ge_UnpackedWords(int width, const PixelBox& part);
 
-// Those rows of a packed stamp; empty when memory ran out.
-Block<uint32_t> ge_UnpackBitmap(const PenStamp& stamp, int firstRow, int lastRow);
+// Sets the bits of the rows of `part` in `out`, each row holding the words that ge_UnpackedWords gives. False when the
+// data or `out` ends too early, or memory ran out.
+bool ge_UnpackBitmapRows(int width, std::span<const uint8_t> packed, std::span<uint32_t> out, const PixelBox& part);
+
+// That part of a packed stamp; empty when memory ran out.
+Block<uint32_t> ge_UnpackBitmap(const PenStamp& stamp, const PixelBox& part);
 
 }  // namespace vesk
