@@ -14,15 +14,27 @@ bool copyPoints(Path& path, size_t room) {
     return true;
 }
 
+// Points beyond the count were appended by a copy that is gone, or that no longer holds the chunk.
+void dropOthersPoints(Path& path) {
+    if (path.chunk && !path.chunk.isShared()) path.chunk->truncate(path.count);
+}
+
 bool withinHalfPixel(float a, float b) {
     return std::fabs(std::trunc(double(a) * kFixedOne) - std::trunc(double(b) * kFixedOne)) <= kFixedHalf;
 }
 
 }  // namespace
 
-bool vector_UnsharePath(Path& path) { return !path.chunk.isShared() || copyPoints(path, path.size() + 8); }
+bool vector_UnsharePath(Path& path) {
+    dropOthersPoints(path);
+    // Where no copy has appended, what this one appends lies beyond what the others read.
+    return !path.chunk.isShared() || path.chunk->size() == path.count || copyPoints(path, path.count + 8);
+}
+
+void vector_TrimPath(Path& path) { dropOthersPoints(path); }
 
 void vector_CompactPath(Path& path) {
+    dropOthersPoints(path);
     if (path.chunk && !path.chunk.isShared() && path.chunk->capacity() > path.size() + 256)
         copyPoints(path, path.size());
 }
@@ -30,18 +42,20 @@ void vector_CompactPath(Path& path) {
 void vector_FreeChunks(Path& path) { path = {}; }
 
 bool vector_PathAddPoint(Path& path, FloatPoint at, PointKind kind) {
-    if (!path.chunk) path.chunk = Shared<PathChunk>::make();
-    if (!path.chunk || !vector_UnsharePath(path)) return false;
-    PathChunk& points = *path.chunk;
-    if (kind == PointKind::moveTo && !points.empty() && points.back().kind == PointKind::moveTo) {
-        points.truncate(points.size() - 1);
-    }
+    if (!path.chunk) path = {.chunk = Shared<PathChunk>::make()};
+    if (!path.chunk) return false;
+    const size_t kept = path.count;
+    if (kind == PointKind::moveTo && kept > 0 && path.last().kind == PointKind::moveTo) --path.count;
     at = {finite(at.x), finite(at.y)};
-    if (!points.push({kind, at})) return false;
+    if (!vector_UnsharePath(path) || !path.chunk->push({kind, at})) {
+        path.count = std::min(kept, path.chunk->size());
+        return false;
+    }
+    ++path.count;
 
     const FloatBox spot = {at.x, at.y, at.x, at.y};
-    path.box = points.size() == 1 ? spot : enclosing(path.box, spot);
-    if (kind == PointKind::moveTo) path.subpathStart = points.size() - 1;
+    path.box = path.count == 1 ? spot : enclosing(path.box, spot);
+    if (kind == PointKind::moveTo) path.subpathStart = path.count - 1;
     path.isRectangle = path.isTrapezoidList = false;
     return true;
 }

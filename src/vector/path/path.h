@@ -20,24 +20,34 @@ struct PathPoint {
 
 using PathChunk = Array<PathPoint>;
 
+// The path's points are the first `count` of its chunk. Copies share the chunk, and one of them may append to it in
+// place, since the others read only as far as their own count.
 struct Path {
     Shared<PathChunk> chunk;
+    size_t count = 0;
     FloatBox box{};                // of every point, control points included
     size_t subpathStart = 0;       // the index of the last move-to
     bool isRectangle = false;      // one axis-aligned rectangle, and nothing else
     bool isTrapezoidList = false;  // five points per trapezoid, as SetClipIntersect leaves them
 
-    std::span<const PathPoint> points() const { return chunk ? chunk->span() : std::span<PathPoint>(); }
-    size_t size() const { return points().size(); }
-    bool empty() const { return size() == 0; }
-    const PathPoint& last() const { return chunk->back(); }
+    std::span<const PathPoint> points() const {
+        return chunk ? chunk->span().first(count) : std::span<const PathPoint>();
+    }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const PathPoint& last() const { return (*chunk)[count - 1]; }
+    bool hasSamePoints(const Path& other) const { return chunk == other.chunk && count == other.count; }
 };
 
 // These return false when memory has run out. A move-to replaces a move-to that directly precedes it.
 bool vector_PathAddPoint(Path& path, FloatPoint at, PointKind kind);
 bool vector_PathAddPoints(Path& path, std::initializer_list<PathPoint> points);
 bool vector_PathAddQuadrilateral(Path& path, FloatPoint a, FloatPoint b, FloatPoint c, FloatPoint d);
+// Makes room to append to the path without changing the points of any copy.
 bool vector_UnsharePath(Path& path);
+// Lets go of points that a copy appended, when no copy still holds them, so that the path's next copy may append in
+// place.
+void vector_TrimPath(Path& path);
 // Gives back the room that a path which will not grow again holds in reserve.
 void vector_CompactPath(Path& path);
 // Lets go of the points and leaves the path empty.

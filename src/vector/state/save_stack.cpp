@@ -29,10 +29,14 @@ struct SaveStack {
 
 SaveStack stack;
 
-void gs_SavePathBlock(PathBlock& saved) { saved = pathBlock; }
+void gs_SavePathBlock(PathBlock& saved) {
+    vector_TrimPath(pathBlock.currentPath);
+    vector_TrimPath(pathBlock.clipPath);
+    saved = pathBlock;
+}
 
 void gs_RestorePathBlock(PathBlock& saved) {
-    const bool sameClip = pathBlock.clipPath.chunk == saved.clipPath.chunk && pathBlock.clipFlags == saved.clipFlags;
+    const bool sameClip = pathBlock.clipPath.hasSamePoints(saved.clipPath) && pathBlock.clipFlags == saved.clipFlags;
     Shared<ClipRegion> inner = std::move(pathBlock.clipRegion);
     pathBlock = std::move(saved);
     ge_RestoreClipRegion(std::move(inner), sameClip);
