@@ -1,5 +1,7 @@
 #include "support/font_builder.h"
+#include "vector/clip/clip_region.h"
 #include "vector/oracle.h"
+#include "vector/path/path_block.h"
 
 namespace vesk::test {
 namespace {
@@ -201,6 +203,21 @@ TEST(Clip, ComesBackWithPopGSAndCanBecomeThePath) {
     EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
     asPath.op(Op::SetPathToClip).op(Op::PushGS).lineTo(500, 500).op(Op::PopGS).op(Op::PaintPath);
     EXPECT_TRUE(covers(print(asPath), polygonShape(outer)));
+}
+
+// A level that cuts the clip needs the region of the clip it cuts, and leaves it to the level below, which would
+// otherwise build it again for every cut.
+TEST(Clip, ALevelLeavesTheRegionThatItsCutBuiltToTheLevelBelow) {
+    const Coordinates outer = {20, 20, 400, 60, 200, 500};
+    Job job = Job::onPage().noPen().polygon(outer).clipToPath();
+    for (int cut = 0; cut < 3; ++cut) {
+        job.op(Op::PushGS).polygon({0, 10 * cut, 500, 0, 0, 300});
+        job.op(Op::SetClipIntersect, Id::ClipRegion, ubyte(0)).rectangle(0, 0, 300, 300).op(Op::PopGS);
+    }
+    uint64_t serial = 0;
+    run(job, {.atEndOfInput = [&] { serial = pathBlock.clipRegion ? pathBlock.clipRegion->serial : 0; }});
+    EXPECT_NE(serial, 0u);
+    EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
 }
 
 TEST(Clip, RegionPaintsEachGlyphPixelOnceEvenAtABandEdge) {

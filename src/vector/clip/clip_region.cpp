@@ -5,6 +5,7 @@
 #include "vector/clip/trapezoid_clip.h"
 #include "vector/path/path_block.h"
 #include "vector/scan/scan_converter.h"
+#include "vector/state/save_stack.h"
 
 namespace vesk {
 namespace {
@@ -104,6 +105,7 @@ bool ge_BuildClipRegion(bool perBand) {
     }
     sortIntoRows(region);
     region.serial = ++lastSerial;
+    gs_ShareClipRegion();
     return true;
 }
 

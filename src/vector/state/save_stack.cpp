@@ -60,6 +60,14 @@ std::span<GraphicsState> gs_SavedStates() { return {stack.gsStack.data(), size_t
 
 void gs_ResetLevel() { stack = {}; }
 
+void gs_ShareClipRegion() {
+    for (int level = stack.gsLevel; level-- > 0;) {
+        PathBlock& saved = stack.gsSaveRecords[level].paths;
+        if (!saved.clipPath.hasSamePoints(pathBlock.clipPath) || saved.clipFlags != pathBlock.clipFlags) return;
+        if (!saved.clipRegion) saved.clipRegion = pathBlock.clipRegion;
+    }
+}
+
 int PushGS() {
     if (!kernel_CheckNoAttributes()) return 0;
     if (stack.gsLevel == kMaxLevels) return error_Set(Error::MaxGSLevelExceeded, Subsystem::gsMgr);

@@ -12,5 +12,8 @@ int gs_Level();
 std::span<GraphicsState> gs_SavedStates();
 // Forgets the saved levels without restoring any.
 void gs_ResetLevel();
+// Lends the clip region just built to the saved levels that hold the same clip and no region, so that a level which
+// replaces the clip does not take the region with it.
+void gs_ShareClipRegion();
 
 }  // namespace vesk
