@@ -157,7 +157,8 @@ int SetClipToPage() {
 int SetPathToClip() {
     if (!kernel_CheckNoAttributes()) return 0;
     Path& path = pathBlock.currentPath = pathBlock.clipPath;
-    // A clip rectangle's box may have been widened into the margins; the path paints what its points hold.
+    // The path paints what its points hold.
+    if (!std::exchange(path.boxIsWidened, false)) return 1;
     for (size_t i = 0; i < path.size(); ++i) {
         const FloatPoint at = path.points()[i].at;
         path.box = i == 0 ? FloatBox{at.x, at.y, at.x, at.y} : enclosing(path.box, FloatBox{at.x, at.y, at.x, at.y});
@@ -182,6 +183,7 @@ int SetClipRectangle() {
     // The box of an exterior clip is the hole that the job cut, which stays as it was drawn.
     const bool widens = page.pageOriginCount > 1 && printJobInfo.widenPrintable != 0 && !wantsExterior();
     if (widens) widenIntoMargins(outline.box);
+    outline.boxIsWidened = widens;
     setClip(std::move(outline), {FillRule::nonZero, wantsExterior()});
     return 1;
 }

@@ -29,6 +29,7 @@ struct Path {
     size_t subpathStart = 0;       // the index of the last move-to
     bool isRectangle = false;      // one axis-aligned rectangle, and nothing else
     bool isTrapezoidList = false;  // five points per trapezoid, as SetClipIntersect leaves them
+    bool boxIsWidened = false;     // the box reaches beyond the points, into the page's margins
 
     std::span<const PathPoint> points() const {
         return chunk ? chunk->span().first(count) : std::span<const PathPoint>();
