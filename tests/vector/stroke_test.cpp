@@ -64,6 +64,29 @@ TEST(Stroke, StrokeOfAFilledPathPaintsAsTheSameStrokeAlone) {
     }
 }
 
+// The stroke of a filled path waits for the fill in memory of its own, which its paint gives back: a plain page after
+// it finds as much in use as after no such paint. Round joins make it hold stamps as well as trapezoids.
+TEST(Stroke, StrokeOfAFilledPathGivesBackTheMemoryItWaitedIn) {
+    const auto usedOnTheNextPage = [](int corners, Join join) {
+        Job job = Job::onPage();
+        if (corners > 0) {
+            Coordinates zigzag;
+            for (int i = 0; i < corners; ++i) zigzag.insert(zigzag.end(), {20 + i % 2 * 600, 20 + i * 760 / corners});
+            job.brush(200, 200, 0).pen(0, 0, 90).penWidth(4).op(Op::SetLineJoin, Id::LineJoinStyle, ubyte(join));
+            job.op(Op::SetLineDash, Id::LineDashStyle, uint16Array({2, 2})).polygon(zigzag).op(Op::PaintPath);
+        }
+        job.endPage().beginPage().rectangle(10, 10, 20, 20);
+        int64_t used = 0;
+        run(job.end(), {.atEndPage = [&] { used = memBudget.used; }});
+        return used;
+    };
+    const int64_t plain = usedOnTheNextPage(0, miter);
+    for (const int corners : {400, 1600}) {
+        EXPECT_EQ(usedOnTheNextPage(corners, miter), plain) << corners;
+        EXPECT_EQ(usedOnTheNextPage(corners, roundJoin), plain) << corners;
+    }
+}
+
 TEST(Stroke, CapsAndJoins) {
     const Coordinates corner = {100, 100, 300, 100, 300, 300};
     const Shape bodies = polygonShape(cornersOf(100, 70, 300, 130)) | polygonShape(cornersOf(270, 100, 330, 300));

@@ -11,39 +11,58 @@ constexpr size_t kCommandsPerBlock = 256;
 
 // Each shape is written as it would have been had it not waited, so that the stroke of a filled path paints as the
 // same stroke alone.
-bool replay(const PaintCmd& command) {
-    const auto [a, b, c] = command.points;
-    switch (command.opcode) {
-        case DL_STAMP: return ge_FillMaskObject({a.x, a.y, b.x, b.y}, *command.stamp, command.cuts.span());
+bool replayShape(DlOpcode opcode, const std::array<FixedPoint, 3>& points) {
+    const auto [a, b, c] = points;
+    switch (opcode) {
         case DL_RECT: return ge_FillRect({a.x, a.y, b.x, b.y});
         case DL_LINE: return ge_FillLine(a, b);
         case DL_PARALLELOGRAM: return ge_FillParallelogram(a, b, c);
-        case DL_TRIANGLE: return ge_FillTriangle(a, b, c);
-        default: {
-            const bool mode = std::exchange(writer.strokeTrapMode, command.strokePart);
-            const bool written = ge_FillTrapezoidList(command.trapezoid);
-            writer.strokeTrapMode = mode;
-            return written;
-        }
+        default: return ge_FillTriangle(a, b, c);
     }
 }
 
+bool replay(const PaintCmd& command) {
+    if (command.opcode == DL_TRAPEZOIDS) {
+        const bool mode = std::exchange(writer.strokeTrapMode, command.strokePart);
+        const bool written = ge_FillTrapezoidList(command.trapezoid);
+        writer.strokeTrapMode = mode;
+        return written;
+    }
+    if (command.opcode != DL_STAMP) return replayShape(command.opcode, command.points);
+    const RecordedStamp& stamp = paintCmds.stamps[command.stampIndex];
+    return ge_FillMaskObject(stamp.box, *stamp.stamp, stamp.cuts.span());
+}
+
+bool append(const PaintCmd& command) { return !memoryState.memFailed && paintCmds.commands.push(command); }
+
+bool appendShape(DlOpcode opcode, const std::array<FixedPoint, 3>& points) {
+    PaintCmd command{opcode};
+    command.points = points;
+    return append(command);
+}
+
 [[gnu::noinline]] bool recordTrapezoid(const FillTrapezoid& t) {
-    return vector_AppendPaintCmd({.opcode = DL_TRAPEZOIDS, .trapezoid = t, .strokePart = writer.strokeTrapMode});
+    PaintCmd command{DL_TRAPEZOIDS, writer.strokeTrapMode};
+    command.trapezoid = t;
+    return append(command);
 }
 
 }  // namespace
 
 bool vector_NewPaintCmdBlock() { return paintCmds.commands.reserve(paintCmds.commands.size() + kCommandsPerBlock); }
 
-bool vector_AppendPaintCmd(const PaintCmd& command) {
-    return !memoryState.memFailed && paintCmds.commands.push(command);
-}
-
 bool vector_ReplayPaintCmds() {
     const bool written = std::ranges::all_of(paintCmds.commands, replay);
-    paintCmds.commands.truncate(0);
+    vector_EmptyPaintCmds();
     return written;
+}
+
+void vector_EmptyPaintCmds() {
+    PaintCmdList& list = paintCmds;
+    if (list.commands.capacity() > kCommandsPerBlock) list.commands = {};
+    if (list.stamps.capacity() > kCommandsPerBlock) list.stamps = {};
+    list.commands.truncate(0);
+    list.stamps.truncate(0);
 }
 
 bool ge_EmitTrapezoid(const FillTrapezoid& t) {
@@ -53,27 +72,29 @@ bool ge_EmitTrapezoid(const FillTrapezoid& t) {
 
 bool ge_EmitLine(const FillSegment& segment) {
     if (!paintCmds.paintCmdRecording) return ge_FillLine(segment.from, segment.to);
-    return vector_AppendPaintCmd({DL_LINE, {segment.from, segment.to}});
+    return appendShape(DL_LINE, {segment.from, segment.to});
 }
 
 bool ge_EmitRect(const FixedBox& box) {
     if (!paintCmds.paintCmdRecording) return ge_FillRect(box);
-    return vector_AppendPaintCmd({DL_RECT, {{{box.left, box.top}, {box.right, box.bottom}}}});
+    return appendShape(DL_RECT, {{{box.left, box.top}, {box.right, box.bottom}}});
 }
 
 bool ge_EmitParallelogram(FixedPoint corner, FixedPoint shortEdge, FixedPoint longEdge) {
     if (!paintCmds.paintCmdRecording) return ge_FillParallelogram(corner, shortEdge, longEdge);
-    return vector_AppendPaintCmd({DL_PARALLELOGRAM, {corner, shortEdge, longEdge}});
+    return appendShape(DL_PARALLELOGRAM, {corner, shortEdge, longEdge});
 }
 
 bool ge_EmitTriangle(FixedPoint top, FixedPoint second, FixedPoint third) {
     if (!paintCmds.paintCmdRecording) return ge_FillTriangle(top, second, third);
-    return vector_AppendPaintCmd({DL_TRIANGLE, {top, second, third}});
+    return appendShape(DL_TRIANGLE, {top, second, third});
 }
 
 bool ge_EmitStamp(const FixedBox& box, const PenStamp& stamp, const StampCuts& cuts) {
     if (!paintCmds.paintCmdRecording) return ge_FillMaskObject(box, stamp, cuts.span());
-    return vector_AppendPaintCmd({DL_STAMP, {{{box.left, box.top}, {box.right, box.bottom}}}, &stamp, cuts});
+    PaintCmd command{DL_STAMP};
+    command.stampIndex = uint32_t(paintCmds.stamps.size());
+    return !memoryState.memFailed && paintCmds.stamps.push({box, &stamp, cuts}) && append(command);
 }
 
 }  // namespace vesk

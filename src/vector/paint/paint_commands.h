@@ -11,17 +11,26 @@
 
 namespace vesk {
 
+// A stamp waits apart, with its cuts, so that the many trapezoids of a stroke take only the room they need.
+struct RecordedStamp {
+    FixedBox box;
+    const PenStamp* stamp;
+    StampCuts cuts;
+};
+
 struct PaintCmd {
     DlOpcode opcode;
-    std::array<FixedPoint, 3> points{};  // of the other shapes
-    const PenStamp* stamp = nullptr;
-    StampCuts cuts{};
-    FillTrapezoid trapezoid{};
     bool strokePart = false;  // the trapezoid is a part of a stroke body, which the writer takes as such
+    union {
+        FillTrapezoid trapezoid;
+        std::array<FixedPoint, 3> points;  // of the other shapes
+        uint32_t stampIndex;               // in the list's stamps
+    };
 };
 
 struct PaintCmdList {
     Array<PaintCmd> commands;
+    Array<RecordedStamp> stamps;
     bool paintCmdRecording = false;
 };
 
@@ -29,9 +38,10 @@ inline PaintCmdList paintCmds;
 
 // Everything here returns false when memory has run out.
 bool vector_NewPaintCmdBlock();
-bool vector_AppendPaintCmd(const PaintCmd& command);
 // Writes the recorded commands into the display lists and empties the list.
 bool vector_ReplayPaintCmds();
+// Empties the list, and gives back its room unless that is small.
+void vector_EmptyPaintCmds();
 
 // The outputs of painting: each records its shape while paintCmdRecording is on, and writes it otherwise.
 bool ge_EmitTrapezoid(const FillTrapezoid& trapezoid);

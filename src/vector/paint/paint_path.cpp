@@ -162,7 +162,7 @@ bool paint(Path& path) {
     const bool oneWalk = fills && strokes && !path.isRectangle && !far;
     const bool painted =
         (!fills || fill(path, fillBox, visibility, oneWalk)) && (!strokes || stroke(outline, inked, oneWalk));
-    paintCmds.commands.truncate(0);
+    vector_EmptyPaintCmds();
     writer.bigStampNoCost = false;
     return painted;
 }
