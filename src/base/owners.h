@@ -124,6 +124,7 @@ public:
     T* operator->() const { return &counted_->record; }
     T& operator*() const { return counted_->record; }
     bool isShared() const { return counted_ && counted_->shareCount > 0; }
+    size_t holders() const { return counted_ ? counted_->shareCount + 1 : 0; }
 
 private:
     struct Counted {

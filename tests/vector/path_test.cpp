@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/run_job.h"
+#include "vector/path/path_block.h"
 
 namespace vesk::test {
 namespace {
@@ -40,14 +41,8 @@ TEST(Path, CopiesShareTheirPointsAndEachKeepsItsOwn) {
     }
     // The copy that appended is gone: its point gives way, in place.
     const PathChunk* chunk = live.chunk.get();
-    for (int round = 0; round < 3; ++round) {
-        vector_TrimPath(live);
-        Path inner = live;
-        ASSERT_TRUE(vector_PathAddPoint(inner, {float(6 + round), 1}, PointKind::lineTo));
-        EXPECT_EQ(inner.chunk.get(), chunk);
-        EXPECT_EQ(xsOf(inner), (Points{1, 2, 3, float(6 + round)}));
-    }
     ASSERT_TRUE(vector_PathAddPoint(live, {9, 1}, PointKind::lineTo));
+    EXPECT_EQ(live.chunk.get(), chunk);
     EXPECT_EQ(xsOf(live), (Points{1, 2, 3, 9}));
 
     // A move-to that replaces the one before it leaves a copy's move-to alone.
@@ -57,6 +52,24 @@ TEST(Path, CopiesShareTheirPointsAndEachKeepsItsOwn) {
     EXPECT_EQ(xsOf(saved), (Points{1, 2, 3, 9, 10}));
     EXPECT_EQ(xsOf(live), (Points{1, 2, 3, 9, 11}));
     EXPECT_EQ(live.subpathStart, 4u);
+}
+
+// Rounds of a level that adds a point and is popped, under levels that hold the path too, or with the clip's own path
+// as the path: each round appends in place, so that the path that is live at the end still shares its points with
+// every holder.
+TEST(Path, RoundsOfLevelsAndOfTheClipsOwnPathAppendInPlace) {
+    const auto holders = [](const Job& job) {
+        size_t count = 0;
+        run(job, {.atEndOfInput = [&] { count = pathBlock.currentPath.chunk.holders(); }});
+        return count;
+    };
+    Job levels = Job::onPage().moveTo(10, 10).lineTo(50, 10).lineTo(50, 60).op(Op::PushGS);
+    for (int round = 0; round < 3; ++round) levels.op(Op::PushGS).lineTo(20 + round, 90).op(Op::PopGS);
+    EXPECT_EQ(holders(levels.op(Op::PushGS).lineTo(40, 90)), 3u);
+
+    Job clip = Job::onPage().polygon({10, 10, 300, 20, 100, 300}).clipToPath().op(Op::PushGS);
+    for (int round = 0; round < 3; ++round) clip.op(Op::SetPathToClip).lineTo(20 + round, 90).op(Op::NewPath);
+    EXPECT_EQ(holders(clip.op(Op::SetPathToClip).lineTo(40, 90)), 3u);
 }
 
 // What a level adds to the path or makes of the clip is gone with the level.

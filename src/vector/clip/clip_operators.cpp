@@ -7,6 +7,7 @@
 #include "vector/operators.h"
 #include "vector/path/path_block.h"
 #include "vector/scan/scan_converter.h"
+#include "vector/state/save_stack.h"
 
 namespace vesk {
 namespace {
@@ -156,6 +157,7 @@ int SetClipToPage() {
 
 int SetPathToClip() {
     if (!kernel_CheckNoAttributes()) return 0;
+    gs_TrimPath(pathBlock.clipPath);
     Path& path = pathBlock.currentPath = pathBlock.clipPath;
     // The path paints what its points hold.
     if (!std::exchange(path.boxIsWidened, false)) return 1;

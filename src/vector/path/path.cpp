@@ -16,7 +16,7 @@ bool copyPoints(Path& path, size_t room) {
 
 // Points beyond the count were appended by a copy that is gone, or that no longer holds the chunk.
 void dropOthersPoints(Path& path) {
-    if (path.chunk && !path.chunk.isShared()) path.chunk->truncate(path.count);
+    if (!path.chunk.isShared()) vector_DropPointsBeyond(path);
 }
 
 bool withinHalfPixel(float a, float b) {
@@ -31,7 +31,9 @@ bool vector_UnsharePath(Path& path) {
     return !path.chunk.isShared() || path.chunk->size() == path.count || copyPoints(path, path.count + 8);
 }
 
-void vector_TrimPath(Path& path) { dropOthersPoints(path); }
+void vector_DropPointsBeyond(Path& path) {
+    if (path.chunk) path.chunk->truncate(path.count);
+}
 
 void vector_CompactPath(Path& path) {
     dropOthersPoints(path);

@@ -30,8 +30,8 @@ struct SaveStack {
 SaveStack stack;
 
 void gs_SavePathBlock(PathBlock& saved) {
-    vector_TrimPath(pathBlock.currentPath);
-    vector_TrimPath(pathBlock.clipPath);
+    gs_TrimPath(pathBlock.currentPath);
+    gs_TrimPath(pathBlock.clipPath);
     saved = pathBlock;
 }
 
@@ -40,6 +40,8 @@ void gs_RestorePathBlock(PathBlock& saved) {
     Shared<ClipRegion> inner = std::move(pathBlock.clipRegion);
     pathBlock = std::move(saved);
     ge_RestoreClipRegion(std::move(inner), sameClip);
+    gs_TrimPath(pathBlock.currentPath);
+    gs_TrimPath(pathBlock.clipPath);
 }
 
 void popLevel() {
@@ -59,6 +61,22 @@ int gs_Level() { return stack.gsLevel; }
 std::span<GraphicsState> gs_SavedStates() { return {stack.gsStack.data(), size_t(stack.gsLevel)}; }
 
 void gs_ResetLevel() { stack = {}; }
+
+void gs_TrimPath(Path& path) {
+    size_t holders = 0, farthest = 0;
+    const auto count = [&](const Path& other) {
+        if (other.chunk != path.chunk) return;
+        ++holders;
+        farthest = std::max(farthest, other.count);
+    };
+    const auto countBoth = [&](const PathBlock& block) {
+        count(block.currentPath);
+        count(block.clipPath);
+    };
+    countBoth(pathBlock);
+    for (int level = 0; level < stack.gsLevel; ++level) countBoth(stack.gsSaveRecords[level].paths);
+    if (path.chunk && holders == path.chunk.holders() && farthest == path.count) vector_DropPointsBeyond(path);
+}
 
 void gs_ShareClipRegion() {
     for (int level = stack.gsLevel; level-- > 0;) {
