@@ -220,6 +220,17 @@ TEST(Clip, ALevelLeavesTheRegionThatItsCutBuiltToTheLevelBelow) {
     EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
 }
 
+// The clip made again from its own path, with the same rule, is the same clip, and keeps the region it had.
+TEST(Clip, MadeAgainFromItsOwnPathKeepsItsRegion) {
+    const Coordinates outer = {20, 20, 400, 60, 200, 500};
+    Job job = Job::onPage().noPen().polygon(outer).clipToPath().rectangle(100, 100, 110, 110);
+    job.op(Op::SetPathToClip).clipToPath();
+    bool kept = false;
+    run(job, {.atEndOfInput = [&] { kept = bool(pathBlock.clipRegion); }});
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(covers(print(flood(job)), polygonShape(outer)));
+}
+
 TEST(Clip, RegionPaintsEachGlyphPixelOnceEvenAtABandEdge) {
     for (const int width : {1, 12}) {
         for (const int top : {241, 248, 255, 256}) {

@@ -40,10 +40,14 @@ int checkClipMode() {
 }
 
 void setClip(Path path, ClipFlags flags) {
+    // A clip made again from its own points, as they were taken, keeps the region that they make.
+    const Path& old = pathBlock.clipPath;
+    const bool same =
+        path.hasSamePoints(old) && path.isTrapezoidList == old.isTrapezoidList && flags == pathBlock.clipFlags;
     pathBlock.clipPath = std::move(path);
     pathBlock.clipFlags = flags;
     vector_FreeChunks(pathBlock.currentPath);
-    ge_ReleaseClipRegion();
+    if (!same) ge_ReleaseClipRegion();
 }
 
 void moveCurrentPathToClip() {
