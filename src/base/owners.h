@@ -77,6 +77,14 @@ public:
         return true;
     }
     void truncate(size_t count) { size_ = std::min(size_, count); }
+    // Gives back the room beyond the elements where it is more than they take. Fails only to give it back.
+    void shrinkIfLoose() {
+        if (block_.size() <= 2 * size_ + kFirstCount) return;
+        Block<T> smaller = size_ > 0 ? Block<T>::allocate(size_) : Block<T>();
+        if (size_ > 0 && !smaller) return;
+        std::copy(begin(), end(), smaller.begin());
+        block_ = std::move(smaller);
+    }
 
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "support/run_job.h"
@@ -70,6 +71,24 @@ TEST(Path, RoundsOfLevelsAndOfTheClipsOwnPathAppendInPlace) {
     Job clip = Job::onPage().polygon({10, 10, 300, 20, 100, 300}).clipToPath().op(Op::PushGS);
     for (int round = 0; round < 3; ++round) clip.op(Op::SetPathToClip).lineTo(20 + round, 90).op(Op::NewPath);
     EXPECT_EQ(holders(clip.op(Op::SetPathToClip).lineTo(40, 90)), 3u);
+}
+
+// A saved level, or the clip, holds the first points of a path while the live path appends many to them in place and
+// then lets them go: what the job then has in use is what it would have had without the sharing.
+TEST(Path, PointsThatTheLivePathLetsGoOfAreNotKeptByItsCopies) {
+    const auto used = [](const std::function<void(Job&)>& start) {
+        Job job = Job::onPage().op(Op::NewPath).clipRectangle(0, 0, 600, 700);
+        start(job);
+        for (int i = 0; i < 100000; ++i) job.lineTo(10 + i % 500, 10 + i % 700);
+        job.op(Op::NewPath).rectangle(1, 1, 3, 3);
+        int64_t atEnd = 0;
+        run(job.end(), {.atEndPage = [&] { atEnd = memBudget.used; }});
+        return atEnd;
+    };
+    const int64_t unshared = used([](Job& job) { job.moveTo(10, 10); });
+    EXPECT_LT(used([](Job& job) { job.moveTo(10, 10).op(Op::PushGS); }) - unshared, 4096);
+    EXPECT_LT(used([](Job& job) { job.op(Op::SetPathToClip); }) - unshared, 4096);
+    EXPECT_LT(used([](Job& job) { job.op(Op::PushGS).op(Op::SetPathToClip).op(Op::PushGS); }) - unshared, 4096);
 }
 
 // What a level adds to the path or makes of the clip is gone with the level.

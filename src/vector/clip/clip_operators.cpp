@@ -44,9 +44,10 @@ void setClip(Path path, ClipFlags flags) {
     const Path& old = pathBlock.clipPath;
     const bool same =
         path.hasSamePoints(old) && path.isTrapezoidList == old.isTrapezoidList && flags == pathBlock.clipFlags;
-    pathBlock.clipPath = std::move(path);
+    Path replaced = std::exchange(pathBlock.clipPath, std::move(path));
     pathBlock.clipFlags = flags;
-    vector_FreeChunks(pathBlock.currentPath);
+    gs_DropPath(pathBlock.currentPath);
+    gs_DropPath(replaced);
     if (!same) ge_ReleaseClipRegion();
 }
 
@@ -58,7 +59,7 @@ void moveCurrentPathToClip() {
 bool makePageRectangle(Path& path) {
     const PixelBox& box = page.pageClipBox;
     const auto corner = [](int x, int y) { return FloatPoint{float(x), float(y)}; };
-    vector_FreeChunks(path);
+    gs_DropPath(path);
     path.isRectangle = vector_PathAddQuadrilateral(path, corner(box.left, box.bottom), corner(box.left, box.top),
                                                    corner(box.right, box.top), corner(box.right, box.bottom));
     return path.isRectangle;
@@ -162,7 +163,9 @@ int SetClipToPage() {
 int SetPathToClip() {
     if (!kernel_CheckNoAttributes()) return 0;
     gs_TrimPath(pathBlock.clipPath);
-    Path& path = pathBlock.currentPath = pathBlock.clipPath;
+    Path replaced = std::exchange(pathBlock.currentPath, pathBlock.clipPath);
+    gs_DropPath(replaced);
+    Path& path = pathBlock.currentPath;
     // The path paints what its points hold.
     if (!std::exchange(path.boxIsWidened, false)) return 1;
     for (size_t i = 0; i < path.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "vector/path/path_block.h"
 #include "vector/path/range_limit.h"
 #include "vector/scan/scan_converter.h"
+#include "vector/state/save_stack.h"
 #include "vector/stroke/pen.h"
 #include "vector/stroke/stroker.h"
 
@@ -171,7 +172,7 @@ bool paint(Path& path) {
 // otherwise take memory and give it back twice for each of them.
 void emptyForNextShape(Path& path) {
     constexpr size_t kKeptPoints = 64;
-    if (!path.chunk || path.chunk.isShared() || path.chunk->capacity() > kKeptPoints) return vector_FreeChunks(path);
+    if (!path.chunk || path.chunk.isShared() || path.chunk->capacity() > kKeptPoints) return gs_DropPath(path);
     path.chunk->truncate(0);
     path = {.chunk = std::move(path.chunk)};
 }

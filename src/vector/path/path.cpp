@@ -16,7 +16,8 @@ bool copyPoints(Path& path, size_t room) {
 
 // Points beyond the count were appended by a copy that is gone, or that no longer holds the chunk.
 void dropOthersPoints(Path& path) {
-    if (!path.chunk.isShared()) vector_DropPointsBeyond(path);
+    if (path.chunk && !path.chunk.isShared() && path.chunk->size() > path.count)
+        vector_KeepPoints(*path.chunk, path.count);
 }
 
 bool withinHalfPixel(float a, float b) {
@@ -31,8 +32,9 @@ bool vector_UnsharePath(Path& path) {
     return !path.chunk.isShared() || path.chunk->size() == path.count || copyPoints(path, path.count + 8);
 }
 
-void vector_DropPointsBeyond(Path& path) {
-    if (path.chunk) path.chunk->truncate(path.count);
+void vector_KeepPoints(PathChunk& chunk, size_t count) {
+    chunk.truncate(count);
+    chunk.shrinkIfLoose();
 }
 
 void vector_CompactPath(Path& path) {

@@ -46,9 +46,9 @@ bool vector_PathAddPoints(Path& path, std::initializer_list<PathPoint> points);
 bool vector_PathAddQuadrilateral(Path& path, FloatPoint a, FloatPoint b, FloatPoint c, FloatPoint d);
 // Makes room to append to the path without changing the points of any copy.
 bool vector_UnsharePath(Path& path);
-// Lets go of the points beyond the path's own, which a copy appended, so that the path may append in place again.
-// Only for a caller that knows that no holder of the chunk reads them.
-void vector_DropPointsBeyond(Path& path);
+// Lets go of the chunk's points from `count` on, and of their room. Only for a caller that knows that no holder of the
+// chunk reads them.
+void vector_KeepPoints(PathChunk& chunk, size_t count);
 // Gives back the room that a path which will not grow again holds in reserve.
 void vector_CompactPath(Path& path);
 // Lets go of the points and leaves the path empty.

@@ -5,6 +5,7 @@
 #include "vector/lifecycle.h"
 #include "vector/operators.h"
 #include "vector/path/path_block.h"
+#include "vector/state/save_stack.h"
 #include "vector/state/transform.h"
 
 namespace vesk {
@@ -169,7 +170,7 @@ bool vector_AddUserRectangle(Path& path, const FloatBox& box) {
 
 int NewPath() {
     if (!kernel_CheckNoAttributes()) return 0;
-    vector_FreeChunks(pathBlock.currentPath);
+    gs_DropPath(pathBlock.currentPath);
     return 1;
 }
 

@@ -29,6 +29,24 @@ struct SaveStack {
 
 SaveStack stack;
 
+// `ownHolders` are the caller's own, beside those of the state.
+void trimChunk(const Shared<PathChunk>& chunk, size_t ownHolders) {
+    if (!chunk) return;
+    size_t holders = ownHolders, farthest = 0;
+    const auto count = [&](const Path& other) {
+        if (other.chunk != chunk) return;
+        ++holders;
+        farthest = std::max(farthest, other.count);
+    };
+    const auto countBoth = [&](const PathBlock& block) {
+        count(block.currentPath);
+        count(block.clipPath);
+    };
+    countBoth(pathBlock);
+    for (int level = 0; level < stack.gsLevel; ++level) countBoth(stack.gsSaveRecords[level].paths);
+    if (holders == chunk.holders() && chunk->size() > farthest) vector_KeepPoints(*chunk, farthest);
+}
+
 void gs_SavePathBlock(PathBlock& saved) {
     gs_TrimPath(pathBlock.currentPath);
     gs_TrimPath(pathBlock.clipPath);
@@ -62,20 +80,11 @@ std::span<GraphicsState> gs_SavedStates() { return {stack.gsStack.data(), size_t
 
 void gs_ResetLevel() { stack = {}; }
 
-void gs_TrimPath(Path& path) {
-    size_t holders = 0, farthest = 0;
-    const auto count = [&](const Path& other) {
-        if (other.chunk != path.chunk) return;
-        ++holders;
-        farthest = std::max(farthest, other.count);
-    };
-    const auto countBoth = [&](const PathBlock& block) {
-        count(block.currentPath);
-        count(block.clipPath);
-    };
-    countBoth(pathBlock);
-    for (int level = 0; level < stack.gsLevel; ++level) countBoth(stack.gsSaveRecords[level].paths);
-    if (path.chunk && holders == path.chunk.holders() && farthest == path.count) vector_DropPointsBeyond(path);
+void gs_TrimPath(const Path& path) { trimChunk(path.chunk, 0); }
+
+void gs_DropPath(Path& path) {
+    const Shared<PathChunk> chunk = std::exchange(path, {}).chunk;
+    trimChunk(chunk, 1);
 }
 
 void gs_ShareClipRegion() {

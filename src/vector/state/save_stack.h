@@ -13,9 +13,12 @@ int gs_Level();
 std::span<GraphicsState> gs_SavedStates();
 // Forgets the saved levels without restoring any.
 void gs_ResetLevel();
-// Lets go of the points that the path's chunk holds beyond what the path and the other paths of the state and the
-// saved levels read, where those are all that hold it: points of levels that are gone.
-void gs_TrimPath(Path& path);
+// A path of the live state or of a saved level shares its points with copies, which may append to them in place. Where
+// the paths of the live state and of the saved levels are all that hold a chunk, it keeps only the points that they
+// read: these let go of the rest after a copy has gone or let go.
+void gs_TrimPath(const Path& path);
+// Lets go of a path, which need not be one of the state.
+void gs_DropPath(Path& path);
 // Lends the clip region just built to the saved levels that hold the same clip and no region, so that a level which
 // replaces the clip does not take the region with it.
 void gs_ShareClipRegion();
