@@ -138,6 +138,23 @@ TEST(Character, TakesMemoryAsItsRowsArrive) {
     EXPECT_EQ(cutShort(65535, 65535, 256 << 20).second, cutShort(128, 1, 256 << 20).second);
 }
 
+// A large character is held once, also while it arrives: it prints under a budget with room for half as much again as
+// its data, beside what a small character's job needs.
+TEST(Character, NeedsLittleMoreThanItsDataWhileItArrives) {
+    const auto withChar = [](int side) {
+        return Job::onPage().raw(download("F", bitmapHeader(600), {{65, block(side, side).data()}})).end();
+    };
+    const auto prints = [](const Job& job, int64_t limit) { return run(job, {.memoryLimit = limit}).fault == Fault{}; };
+    int64_t low = 0, high = kMemoryLimit;
+    while (high - low > 4096) {
+        const int64_t middle = (low + high) / 2;
+        (prints(withChar(8), middle) ? high : low) = middle;
+    }
+    constexpr int kSide = 8192;
+    constexpr int64_t kData = int64_t(kSide) / 8 * kSide;
+    EXPECT_TRUE(prints(withChar(kSide), high + kData * 8 / 5));
+}
+
 TEST(Download, OperatorsRefuseWhatTheyCannotWorkOn) {
     const Bytes font = download("F", bitmapHeader(600));
     const Bytes character = block(8, 8).data();

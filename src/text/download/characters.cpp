@@ -17,6 +17,7 @@ constexpr uint8_t kOtherTrueTypeFormat = 254;
 constexpr uint32_t kFormatAndClassSize = 2;
 constexpr uint32_t kGlyphIdSize = 2;
 constexpr uint8_t kMetricBytesOfClass[] = {0, 4, 6};
+constexpr size_t kDataPiece = 0x10000;  // of a character's data, read before the record grows for more
 
 // What is left of a character's data. Nothing is read beyond it, whatever the character's own fields say.
 struct CharData {
@@ -41,9 +42,9 @@ int readFormatAndClass(CharData& data, bool trueTypeFont, uint8_t& charClass) {
     return charClass < (trueType ? std::size(kMetricBytesOfClass) : 1) ? 1 : fail(Error::UnsupportedCharacterClass);
 }
 
-// A record with the rest of the character's data behind it, and a slot in a table to put it in. The data is read
-// before the record is made, into memory that grows as it arrives, so that a character whose size announces far more
-// than follows costs no more than what does.
+// A record with the rest of the character's data behind it, and a slot in a table to put it in. The record grows with
+// its data as the data arrives, so that a character whose size announces far more than follows costs no more than
+// what does, and the data is held once.
 template <class Record, class Table>
 Record* readRecord(Table*& table, uint16_t code, const CharData& data) {
     if (!table) table = mem_New<Table>();
@@ -51,15 +52,24 @@ Record* readRecord(Table*& table, uint16_t code, const CharData& data) {
         error_OutOfMemory(Subsystem::text);
         return nullptr;
     }
-    Block<uint8_t> bytes;
-    if (data.left > 0 && !(bytes = kernel_ReadDataBlock(data.left, Subsystem::text))) return nullptr;
-    Record* record = font_AllocGlyph<Record>(data.left);
-    if (!record) {
-        error_OutOfMemory(Subsystem::text);
-        return nullptr;
+    Record* record = nullptr;
+    for (size_t done = 0;;) {
+        const size_t room = std::min<size_t>(data.left, done == 0 ? kDataPiece : 2 * done);
+        Record* larger = font_AllocGlyph<Record>(room);
+        if (larger && record) std::copy_n(font_DataBehind(*record), done, font_DataBehind(*larger));
+        font_FreeGlyph(std::exchange(record, larger));
+        if (!record) {
+            error_OutOfMemory(Subsystem::text);
+            return nullptr;
+        }
+        if (room > done && !kernel_ReadData({font_DataBehind(*record) + done, room - done})) {
+            font_FreeGlyph(record);
+            return nullptr;
+        }
+        done = room;
+        if (done == data.left) break;
     }
     record->charCode = code;
-    std::ranges::copy(bytes.span(), font_DataBehind(*record));
     return record;
 }
 
