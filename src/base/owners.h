@@ -77,13 +77,11 @@ public:
         return true;
     }
     void truncate(size_t count) { size_ = std::min(size_, count); }
-    // Gives back the room beyond the elements where it is more than they take. Fails only to give it back.
+    // Gives back the room beyond the elements where it is more than they take, without taking any on the way.
     void shrinkIfLoose() {
         if (block_.size() <= 2 * size_ + kFirstCount) return;
-        Block<T> smaller = size_ > 0 ? Block<T>::allocate(size_) : Block<T>();
-        if (size_ > 0 && !smaller) return;
-        std::copy(begin(), end(), smaller.begin());
-        block_ = std::move(smaller);
+        if (size_ == 0) block_ = {};
+        block_.shrink(size_);
     }
 
     bool empty() const { return size_ == 0; }
