@@ -10,7 +10,7 @@
 namespace vesk::test {
 namespace {
 
-// Red counts the columns and green the rows.
+// Red counts the columns and green the rows, each in a byte that wraps.
 Pattern coordinates(int width, int height, PixelPoint destination) {
     Pattern pattern{width, height, {}, destination};
     for (int y = 0; y < height; ++y) {
@@ -43,7 +43,7 @@ int wrongPixels(const PrintedPage& printed, const PixelBox& box, const Pattern& 
             const double dx = x - placement.origin.x + 0.5, dy = y - placement.origin.y + 0.5;
             const int column = columns[floorMod(toInt(std::floor(m.a * dx + m.b * dy)), pattern.destination.x)];
             const int row = rows[floorMod(toInt(std::floor(m.c * dx + m.d * dy)), pattern.destination.y)];
-            wrong += printed.at(x, y) != Rgb(column | row << 8 | 7 << 16);
+            wrong += printed.at(x, y) != Rgb(uint8_t(column) | uint8_t(row) << 8 | 7 << 16);
         }
     }
     return wrong;
@@ -162,10 +162,11 @@ struct RendersByBand {
 };
 
 TEST(PatternTile, PaintsTheSamePageUnderAnyBudgetAndRendersWhatItKeepsOnce) {
-    // Rendered, each tile takes 372 KB. Each is used by two strips that cross the three bands of the page.
+    // Rendered, each tile takes 372 KB. Each is used by two strips that cross the three bands of the page, and is wide
+    // enough to be rendered whole at its second.
     const Pattern pattern = coordinates(352, 352, {352, 352});
     constexpr int kTiles = 6;
-    const auto strip = [](int index) { return PixelBox{10 + 20 * index, 0, 11 + 20 * index, 599}; };
+    const auto strip = [](int index) { return PixelBox{10 + 36 * index, 0, 41 + 36 * index, 599}; };
     const auto origin = [](int index) { return PixelPoint{0, index % kTiles * 40}; };
     Job job = Job::onPage(640, 800).noPen();
     definePattern(job, pattern);
@@ -192,7 +193,8 @@ TEST(PatternTile, PaintsTheSamePageUnderAnyBudgetAndRendersWhatItKeepsOnce) {
 TEST(PatternTile, MakesRoomByDroppingTheTileUsedLeastRecently) {
     int bandLines = 0;
     run(Job::onPage(640, 800).end(), {.atEndPage = [&] { bandLines = page.linesPerBand; }});
-    // Band 0 uses tiles 0 and 1, band 1 uses 0, and band 2 uses 2 and then 0, for which 1 has to make room.
+    // Band 0 uses tiles 0 and 1, band 1 uses 0, and band 2 uses 2 and then 0, for which 1 has to make room. Each
+    // square is large enough for its tile to be rendered whole at once.
     const std::vector<std::vector<int>> tilesOfBands = {{0, 1}, {0}, {2, 0}};
     const Pattern pattern = coordinates(352, 352, {352, 352});
     Job job = Job::onPage(640, 800).noPen();
@@ -201,7 +203,7 @@ TEST(PatternTile, MakesRoomByDroppingTheTileUsedLeastRecently) {
     for (int band = 0; band < 3; ++band) {
         for (size_t i = 0; i < tilesOfBands[band].size(); ++i) {
             const PixelPoint origin{0, 40 * tilesOfBands[band][i]};
-            const PixelBox box{10 + 60 * int(i), band * bandLines + 4, 29 + 60 * int(i), band * bandLines + 23};
+            const PixelBox box{10 + 190 * int(i), band * bandLines + 4, 189 + 190 * int(i), band * bandLines + 93};
             selectPattern(job, 1, {{Id::PatternOrigin, xy(origin.x, origin.y)}});
             job.rectangle(box.left, box.top, box.right + 1, box.bottom + 1);
             squares.push_back({box, origin});
@@ -213,6 +215,35 @@ TEST(PatternTile, MakesRoomByDroppingTheTileUsedLeastRecently) {
     ASSERT_EQ(result.fault, Fault{});
     for (const auto& [box, origin] : squares) EXPECT_EQ(wrongPixels(result.pages.at(0), box, pattern, {{}, origin}), 0);
     EXPECT_EQ(renders.counts, (std::vector<size_t>{2, 0, 1}));
+}
+
+TEST(PatternTile, IsRenderedWholeOnlyOnceItsGroupsShowAGoodShareOfIt) {
+    // Rendered, the tile takes 372 KB. The page shows 450 x 610 pixels in bands of 256 lines.
+    const Pattern pattern = coordinates(352, 352, {352, 352});
+    const struct {
+        const char* groups;
+        std::vector<PixelBox> boxes;
+        size_t renders;
+    } cases[] = {
+        {"narrow strips down the page", {{10, 0, 11, 599}, {100, 0, 100, 599}, {400, 0, 404, 599}}, 0},
+        {"a box as large as the tile", {{20, 20, 419, 419}}, 1},
+        {"a few small squares", std::vector<PixelBox>(10, PixelBox{30, 30, 59, 59}), 0},
+        {"many small squares", std::vector<PixelBox>(100, PixelBox{30, 30, 59, 59}), 1},
+    };
+    for (const auto& [groups, boxes, renders] : cases) {
+        SCOPED_TRACE(groups);
+        Job job = Job::onPage(640, 800).noPen();
+        definePattern(job, pattern);
+        for (const PixelBox& box : boxes) {
+            selectPattern(job, 1, {{Id::PatternOrigin, xy(0, 0)}});
+            job.rectangle(box.left, box.top, box.right + 1, box.bottom + 1);
+        }
+        RendersByBand rendered;
+        const JobResult result = run(job.end(), {.entrySucceeds = std::ref(rendered)});
+        ASSERT_EQ(result.fault, Fault{});
+        for (const PixelBox& box : boxes) EXPECT_EQ(wrongPixels(result.pages.at(0), box, pattern, {}), 0);
+        EXPECT_EQ(rendered.total, renders);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace {
 
 // A tile whose halftone repeat has fewer pixels is rendered whole.
 constexpr size_t kAnchoredPixels = 512000;
+// Such a tile is rendered whole once the windows of its groups come to this share of its pixels.
+constexpr size_t kWindowsToRenderWhole = 8;
 
 struct PageTiles {
     HashIndex<RenderedTile> index;
@@ -164,9 +166,14 @@ bool pat_TilePhase(RenderedTile& tile, const TileWindow& window) {
 }
 
 std::optional<TileWindow> pat_GroupTile(RenderedTile& tile, const PixelBox& box, int bandTop) {
-    const bool whole = tile.anchoredAtPage && (tile.colourTile || makeRoom(wholeBytes(tile), bandTop));
-    const TileWindow window = whole ? pat_TileWindow(tile, box) : groupWindow(tile, box);
+    const TileWindow own = groupWindow(tile, box);
+    const size_t ownPixels = mem_Product(own.width, own.height);
+    const bool paysOff =
+        kWindowsToRenderWhole * (tile.windowPixels + ownPixels) >= mem_Product(tile.across.size, tile.down.size);
+    const bool whole = tile.anchoredAtPage && (tile.colourTile || (paysOff && makeRoom(wholeBytes(tile), bandTop)));
+    const TileWindow window = whole ? pat_TileWindow(tile, box) : own;
     if (!tile.colourTile && !render(tile, window, whole)) return std::nullopt;
+    if (!whole) tile.windowPixels += ownPixels;
     if (whole) {
         touch(tile);
         tile.usedInBand = bandTop;

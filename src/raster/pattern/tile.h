@@ -57,7 +57,8 @@ struct RenderedTile {
     // Among the page-anchored tiles that hold a colourTile, from the most recently used to the least.
     RenderedTile* pNewerKept = nullptr;
     RenderedTile* pOlderKept = nullptr;
-    int usedInBand = -1;  // the top line of the band that painted with it last
+    int usedInBand = -1;      // the top line of the band that painted with it last
+    size_t windowPixels = 0;  // rendered for groups' windows alone, while the tile was not kept whole
 };
 
 // Every phase of a pattern makes a tile of its own, so without a limit a small job could fill the memory with them. The
@@ -77,8 +78,9 @@ TileWindow pat_TileWindow(const RenderedTile& tile, const PixelBox& box);
 // colourTile of the tiles used least recently.
 bool pat_TilePhase(RenderedTile& tile, const TileWindow& window);
 // The same for a group over `box` in the band that begins at line `bandTop`, where the colourTile of no tile that the
-// band has used is freed. A page-anchored tile that finds no room then gets the pixels of the group's window alone, as
-// a window-anchored one does. Null when memory ran out.
+// band has used is freed. A page-anchored tile is rendered whole once its groups' windows would add up to a good share
+// of its pixels, and when it finds room; until then a group gets the pixels of its window alone, as with a
+// window-anchored tile. So a tile that only narrow groups use costs what they show. Null when memory ran out.
 std::optional<TileWindow> pat_GroupTile(RenderedTile& tile, const PixelBox& box, int bandTop);
 // Frees the colourTile of a tile that holds only the window of the group that has ended.
 void pat_EndGroupTile(RenderedTile& tile);
