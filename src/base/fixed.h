@@ -36,6 +36,7 @@ constexpr int64_t magnitude(int64_t value) { return value < 0 ? -value : value; 
 
 // The remainder that is never negative.
 constexpr int floorMod(int64_t value, int period) {
+    if (value >= 0 && value < period) return int(value);  // as most are, and without a division
     const int rest = int(value % period);
     return rest < 0 ? rest + period : rest;
 }

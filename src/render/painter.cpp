@@ -57,6 +57,7 @@ void copyTileRow(uint8_t* out, int y, int x0, int count) {
     const uint8_t* row =
         tile.tileData + size_t(floorMod(y - tile.windowY0, tile.tileHeight)) * tile.tileWidth * tile.tileKind;
     const auto copy = [&](int to, int from, int pixels) {
+        if (pixels == 0) return;  // the row begins a repeat, as it mostly does in a narrow group
         if (tile.tileKind == 3) return void(std::memcpy(out + 3 * to, row + 3 * from, 3 * size_t(pixels)));
         expandGrey(out + 3 * to, row + from, pixels);
     };

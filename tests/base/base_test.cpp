@@ -60,6 +60,15 @@ TEST(FixedPoint, AFractionTimesAnythingNeedsNoSaturation) {
     }
 }
 
+TEST(FixedPoint, RemaindersAreNeverNegative) {
+    const struct {
+        int64_t value;
+        int period, rest;
+    } cases[] = {{0, 3, 0},  {2, 3, 2},  {3, 3, 0},         {7, 3, 1},         {-1, 3, 2},
+                 {-3, 3, 0}, {-7, 3, 2}, {INT64_MIN, 7, 6}, {INT64_MAX, 7, 0}, {5, 1, 0}};
+    for (const auto& [value, period, rest] : cases) EXPECT_EQ(floorMod(value, period), rest) << value << " " << period;
+}
+
 class Memory : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mem_Init()); }
