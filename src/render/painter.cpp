@@ -403,7 +403,7 @@ template <int kGroups>
     }
 }
 
-bool processorShufflesWide() {
+bool processorHasWideRegisters() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
@@ -413,7 +413,7 @@ void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const 
     const BitRunFill fill(painter.flip, uint8_t(painter.tagByte), visible.right - visible.left + 1);
     const auto nextRow = [&] { return std::exchange(row, row + wordsPerRow); };
     if (fill.lastWord > 1) {
-        if (wideGlyphRows && visible.left + 32 * (fill.lastWord + 1) <= painter.rowPixels)
+        if (wideRows && visible.left + 32 * (fill.lastWord + 1) <= painter.rowPixels)
             return paintWideGlyph(painter, visible, row, wordsPerRow, fill);
         return forEachPlainRow(painter, visible,
                                [&](uint8_t* rgb, uint8_t* tags, auto&&...) { fill.row(rgb, tags, nextRow()); });
@@ -432,7 +432,7 @@ void paintPlainGlyph(const SpanPainter& painter, const PixelBox& visible, const 
     constexpr std::array kShuffled = {paintNarrowGlyph<1>,   paintShuffledGlyph<2>, paintShuffledGlyph<3>,
                                       paintShuffledGlyph<4>, paintShuffledGlyph<5>, paintShuffledGlyph<6>,
                                       paintShuffledGlyph<7>, paintShuffledGlyph<8>};
-    (wideGlyphRows ? kShuffled : kPainters)[groupCount - 1](painter, visible, row, wordsPerRow, fill);
+    (wideRows ? kShuffled : kPainters)[groupCount - 1](painter, visible, row, wordsPerRow, fill);
 }
 
 // Rows are counted from the top of the band. Small, so that a band's boxes are held in few batches.
@@ -577,7 +577,20 @@ int dropHiddenBoxes() {
 
 }  // namespace
 
-bool wideGlyphRows = processorShufflesWide();
+bool wideRows = processorHasWideRegisters();
+
+// Three stores cover 32 pixels, and the last three end at the run's end: every store begins at a pixel, where the
+// colour's bytes begin. (A lambda would not be compiled for the wider registers.)
+[[gnu::target("avx2")]] void fillPixelsWide(uint8_t* out, size_t size, const ColourRun& run) {
+    const auto* colour = reinterpret_cast<const __m128i*>(run.bytes);  // 16 bytes each
+    const __m256i stores[] = {_mm256_loadu2_m128i(colour + 1, colour), _mm256_loadu2_m128i(colour, colour + 2),
+                              _mm256_loadu2_m128i(colour + 2, colour + 1)};
+    for (size_t done = 0;; done += 96) {
+        uint8_t* to = out + std::min(done, size - 96);
+        for (size_t i = 0; i < 3; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32 * i), stores[i]);
+        if (done + 96 >= size) return;
+    }
+}
 
 void band_RgbHoldPlainBox(const SpanPainter& painter, const PixelBox& box) {
     const PixelBox visible = intersection(box, painter.clip);

@@ -16,9 +16,6 @@ struct PatternGroupState {
 
 inline PatternGroupState patternGroup;
 
-// Whether glyph rows are painted with the processor's 32-byte shuffles, where it has them. The tests take both ways.
-extern bool wideGlyphRows;
-
 // Pixels that the mask pass has marked in the band, counted once for every span that covers them.
 inline uint32_t markedPixelCount = 0;
 

@@ -30,10 +30,19 @@ void storeBothEnds(uint8_t* out, size_t size, const uint8_t* head, const uint8_t
     std::memcpy(out + size - kWidth, tail, kWidth);
 }
 
+// Whether long runs are written with the processor's 32-byte stores, where it has them, and glyph rows with its 32-byte
+// shuffles. The tests take both ways.
+extern bool wideRows;
+
+// A run of `size` bytes, more than 96 of them, with 32-byte stores.
+void fillPixelsWide(uint8_t* out, size_t size, const ColourRun& run);
+
 inline void fillPixels(uint8_t* out, size_t count, const ColourRun& run) {
     const uint8_t* from = run.bytes;
     const size_t size = 3 * count;
-    if (count > 16) {
+    if (count > 32 && wideRows) {
+        fillPixelsWide(out, size, run);
+    } else if (count > 16) {
         // Held in registers: through memory, every store could change the colour and it would be loaded again.
         using Chunk [[gnu::vector_size(16)]] = uint8_t;
         Chunk chunks[3];

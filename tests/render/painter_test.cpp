@@ -47,14 +47,13 @@ protected:
     static Rgb tileAt(int x) { return kColours[x % 5]; }
     static uint8_t* pixel(int x) { return &bandBuffers.BandRgbBuffer[3 * x]; }
 
-    // Glyph rows are painted by the loop for every processor and, where this one has the shuffles, by the wide one.
-    static bool processorShuffles() {
-        static const bool shuffles = wideGlyphRows;
-        return shuffles;
+    // Runs and glyph rows are painted by the loops for every processor and, where this one has 32-byte registers, by
+    // the wide ones.
+    static bool processorIsWide() {
+        static const bool wide = wideRows;
+        return wide;
     }
-    static std::vector<bool> glyphLoops() {
-        return processorShuffles() ? std::vector{false, true} : std::vector{false};
-    }
+    static std::vector<bool> rowLoops() { return processorIsWide() ? std::vector{false, true} : std::vector{false}; }
 
     void SetUp() override {
         ASSERT_TRUE(job_AllocWorkBuffers());
@@ -68,7 +67,7 @@ protected:
     }
 
     void TearDown() override {
-        wideGlyphRows = processorShuffles();
+        wideRows = processorIsWide();
         patternGroup = {};
         job_FreeWorkBuffers();
     }
@@ -130,13 +129,16 @@ TEST_F(Painters, EveryLoopAgreesWithThePixelRuleForAllCodesAndModes) {
 
 TEST_F(Painters, FillOfEveryLengthTouchesExactlyItsPixelsAndIsClearedAgain) {
     bandPlayer.brushColour = 0x123456;
-    for (int count = 1; count < 70; ++count) {
-        band_ClearRaster();
-        band_RgbSpanBrush(band_ChoosePainter(Tag::vector, Pattern::brush), 0, 5, 4 + count);
-        for (int x = 0; x < 80; ++x) {
-            const bool inside = x >= 5 && x < 5 + count;
-            ASSERT_EQ(loadRgb(pixel(x)), inside ? 0x123456 : kWhite);
-            ASSERT_EQ(bandBuffers.BandTagPlane[x], inside ? 194 : 0);
+    for (const bool wide : rowLoops()) {
+        wideRows = wide;
+        for (int count = 1; count < 230; ++count) {
+            band_ClearRaster();
+            band_RgbSpanBrush(band_ChoosePainter(Tag::vector, Pattern::brush), 0, 5, 4 + count);
+            for (int x = 0; x < 250; ++x) {
+                const bool inside = x >= 5 && x < 5 + count;
+                ASSERT_EQ(loadRgb(pixel(x)), inside ? 0x123456 : kWhite) << wide << " " << count << " " << x;
+                ASSERT_EQ(bandBuffers.BandTagPlane[x], inside ? 194 : 0);
+            }
         }
     }
     band_ClearRaster();
@@ -157,8 +159,8 @@ TEST_F(Painters, GlyphRowsOfEveryWidthPaintExactlyTheirSetBits) {
     const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     bandPlayer.brushColour = kGlyph;
     const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
-    for (const bool wide : glyphLoops()) {
-        wideGlyphRows = wide;
+    for (const bool wide : rowLoops()) {
+        wideRows = wide;
         for (int last = 10; last < 138; ++last) {
             for (const int first : {10, 13}) {
                 const Before befores[] = {{true, 1, 0},
@@ -196,8 +198,8 @@ TEST_F(Painters, GlyphAtTheEndOfARowLeavesTheNextRowAsItWas) {
     const SpanPainter earlier = band_ChoosePainter(Tag::vector, Pattern::brush);
     bandPlayer.brushColour = 0x123456;
     const SpanPainter glyph = band_ChoosePainter(Tag::mask, Pattern::brush);
-    for (const bool wide : glyphLoops()) {
-        wideGlyphRows = wide;
+    for (const bool wide : rowLoops()) {
+        wideRows = wide;
         for (int width = 1; width <= 128; ++width) {
             band_ClearRaster();
             band_RgbSpanBrush(earlier, 1, 0, 9);
@@ -233,8 +235,8 @@ TEST_F(Painters, GlyphsOfManyRowsPaintExactlyTheirSetBitsAndAreClearedAgain) {
         const bool underSpan = below == Below::spanInOneRow && y == 3 && x >= kLeft + width / 2 && x <= kLeft + width;
         return underSpan ? std::pair(Rgb(0x0F33FF), 194) : std::pair(kWhite, 0);
     };
-    for (const bool wide : glyphLoops()) {
-        wideGlyphRows = wide;
+    for (const bool wide : rowLoops()) {
+        wideRows = wide;
         for (int width = 1; width <= kWords * 32; ++width) {
             for (const Below below : {Below::colours, Below::white, Below::spanInOneRow}) {
                 band_ClearRaster();

@@ -173,10 +173,11 @@ std::optional<TileWindow> pat_GroupTile(RenderedTile& tile, const PixelBox& box,
     const bool whole = tile.anchoredAtPage && (tile.colourTile || (paysOff && makeRoom(wholeBytes(tile), bandTop)));
     const TileWindow window = whole ? pat_TileWindow(tile, box) : own;
     if (!tile.colourTile && !render(tile, window, whole)) return std::nullopt;
-    if (!whole) tile.windowPixels += ownPixels;
     if (whole) {
         touch(tile);
         tile.usedInBand = bandTop;
+    } else {
+        tile.windowPixels += ownPixels;
     }
     return window;
 }
